@@ -1,0 +1,60 @@
+# Shared build settings: warning flags, sanitizers, and helpers that keep each
+# module's CMakeLists short.
+find_package(PkgConfig REQUIRED)
+option(LANEWAY_STRICT "Fail configuration when a module or test source is missing" OFF)
+find_package(Threads REQUIRED)
+
+add_library(laneway_flags INTERFACE)
+target_include_directories(laneway_flags INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(laneway_flags INTERFACE -Wall -Wextra)
+if(LANEWAY_WERROR)
+  target_compile_options(laneway_flags INTERFACE -Werror)
+endif()
+if(LANEWAY_SANITIZE)
+  target_compile_options(laneway_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(laneway_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# laneway_library(NAME DEPS...) builds every .cpp in the calling folder into a
+# static library NAME that links DEPS publicly.
+function(laneway_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources AND NOT LANEWAY_STRICT)
+    message(WARNING "${name}: no sources yet; library skipped")
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC laneway_flags ${ARGN})
+endfunction()
+
+# laneway_test(NAME SOURCES... LIBS ...) adds one GoogleTest executable,
+# registered with ctest case by case.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+function(laneway_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # While several modules are being written side by side, a half-made test
+  # folder only warns; the test command builds strictly.
+  foreach(src ${T_SOURCES})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src} AND NOT LANEWAY_STRICT)
+      message(WARNING "${name}: ${src} is missing; test skipped")
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE laneway_flags ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANEWAY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Every subfolder of the calling folder that has a CMakeLists.txt is added, so
+# new modules need no edit of a shared file.
+macro(laneway_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,139 @@
+// Scene object hierarchy and transforms. World poses are derived from the
+// parent chain on demand, so moving a parent moves its children at once.
+#include "engine/core/object.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/world.h"
+
+namespace lw {
+
+GameObject* ObjectRef::Get() const {
+    if (generation_ == 0 || !World::HasCurrent()) return nullptr;
+    return World::Current().Get(*this);
+}
+
+GameObject::GameObject(World& world, ObjectRef self, std::string name)
+    : world_(world), self_(self), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+    behaviour->owner_ = this;
+    Behaviour& b = *behaviour;
+    behaviours_.push_back(std::move(behaviour));
+    world_.Register(b);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const GameObject* p = Parent();
+    RefreshActive(p ? p->ActiveInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Behaviours may destroy or reparent; walk copies.
+    std::vector<Behaviour*> own;
+    for (auto& b : behaviours_) own.push_back(b.get());
+    for (Behaviour* b : own) world_.RefreshBehaviour(*b);
+    const std::vector<ObjectRef> kids = children_;
+    for (ObjectRef c : kids)
+        if (GameObject* child = c.Get()) child->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+    if (parent == this) return;
+    for (GameObject* p = parent; p; p = p->Parent())
+        if (p == this) return;  // would make a cycle
+    const Vec3 pos = Position();
+    const Quat rot = Rotation();
+    const Vec3 scale = LossyScale();
+    if (GameObject* old = Parent()) std::erase(old->children_, self_);
+    parent_ = parent ? parent->Ref() : ObjectRef();
+    if (parent) parent->children_.push_back(self_);
+    if (keepWorldPose) {
+        SetPosition(pos);
+        SetRotation(rot);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
+        localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                           ps.z != 0 ? scale.z / ps.z : scale.z);
+    }
+    RefreshActive(parent ? parent->ActiveInHierarchy() : true);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (ObjectRef c : at->children_) {
+            const GameObject* child = c.Get();
+            if (child && child->name_ == part) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+    for (ObjectRef c : children_) {
+        GameObject* child = c.Get();
+        if (!child) continue;
+        if (child->name_ == name) return child;
+        if (GameObject* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+Mat4 GameObject::LocalMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 GameObject::WorldMatrix() const {
+    const GameObject* p = Parent();
+    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 GameObject::Position() const {
+    const GameObject* p = Parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat GameObject::Rotation() const {
+    const GameObject* p = Parent();
+    return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 GameObject::LossyScale() const {
+    const GameObject* p = Parent();
+    return p ? p->LossyScale() * localScale_ : localScale_;
+}
+
+void GameObject::SetPosition(const Vec3& world) {
+    const GameObject* p = Parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void GameObject::SetRotation(const Quat& world) {
+    const GameObject* p = Parent();
+    localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+}
+
+Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.0f)); }
+
+Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1.0f));
+}
+
+}  // namespace lw

@@ -1,0 +1,367 @@
+// The frame loop and object ownership. Order within a frame: scene-load
+// step, starts, fixed steps (behaviours, then systems), timed callbacks,
+// Update, routines, system frame updates, LateUpdate, destruction.
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace lw {
+namespace {
+thread_local World* currentWorld = nullptr;
+}
+
+struct World::Slot {
+    std::unique_ptr<GameObject> object;
+    std::uint32_t generation = 1;
+    bool kept = false;
+};
+
+struct World::Timer {
+    ObjectRef owner;
+    std::uint64_t behaviourId = 0;
+    Behaviour* behaviour = nullptr;
+    std::string method;
+    double due = 0.0;
+    double rate = 0.0;
+    std::uint64_t seq = 0;
+    bool armed = false;
+};
+
+struct World::Routine {
+    ObjectRef owner;
+    std::uint64_t behaviourId = 0;
+    std::function<bool()> step;
+    bool armed = false;
+};
+
+struct World::PendingDestroy {
+    ObjectRef object;
+    double due = 0.0;
+};
+
+World::World(std::uint64_t seed) : random_(seed), previous_(currentWorld) { currentWorld = this; }
+
+World::~World() {
+    // Tear down while this world is still current, so refs resolve.
+    World* const before = currentWorld;
+    currentWorld = this;
+    for (auto& slot : slots_)
+        if (slot.object && !slot.object->Parent() && !slot.object->destroyed_) DestroyNow(*slot.object);
+    currentWorld = before == this ? previous_ : before;
+}
+
+World& World::Current() { return *currentWorld; }
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+GameObject& World::Create(std::string name, GameObject* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.kept = false;
+    slot.object = std::make_unique<GameObject>(*this, ObjectRef(index, slot.generation), std::move(name));
+    ++liveObjects_;
+    GameObject& object = *slot.object;
+    if (parent) object.SetParent(parent, false);
+    return object;
+}
+
+GameObject* World::Get(ObjectRef ref) const {
+    if (ref.Index() >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[ref.Index()];
+    if (slot.generation != ref.Generation() || !slot.object || slot.object->destroyed_) return nullptr;
+    return slot.object.get();
+}
+
+void World::Destroy(GameObject* object, double delay) {
+    if (!object) return;
+    const double due = delay > 0.0 ? clock_.Time() + delay : -std::numeric_limits<double>::infinity();
+    pendingDestroys_.push_back({object->Ref(), due});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object) DestroyNow(*object);
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    // Children first, so each behaviour still sees its parent while it goes.
+    const std::vector<ObjectRef> kids = object.children_;
+    for (ObjectRef c : kids)
+        if (GameObject* child = Get(c)) DestroyNow(*child);
+    for (auto& b : object.behaviours_) {
+        if (b->live_) {
+            b->live_ = false;
+            b->OnDisable();
+        }
+        b->OnDestroy();
+        CancelTimers(*b, nullptr);
+        StopRoutines(*b);
+        for (auto& entry : behaviours_)
+            if (entry == b.get()) entry = nullptr;
+    }
+    for (System* s : systems_) s->ObjectDestroyed(object);
+    object.destroyed_ = true;
+    if (GameObject* p = object.Parent()) std::erase(p->children_, object.self_);
+    Slot& slot = slots_[object.self_.Index()];
+    auto owned = std::move(slot.object);
+    slot.generation = slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
+    freeSlots_.push_back(object.self_.Index());
+    --liveObjects_;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& slot : slots_)
+        if (slot.object && !slot.object->destroyed_ && slot.object->ActiveInHierarchy() && slot.object->Name() == name)
+            return slot.object.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& slot : slots_)
+        if (slot.object && !slot.object->destroyed_ && slot.object->ActiveInHierarchy() && slot.object->tag == tag)
+            return slot.object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& slot : slots_)
+        if (slot.object && !slot.object->destroyed_ && slot.object->ActiveInHierarchy() && slot.object->tag == tag)
+            found.push_back(slot.object.get());
+    return found;
+}
+
+void World::KeepOnLoad(GameObject* root) {
+    if (!root) return;
+    while (root->Parent()) root = root->Parent();
+    slots_[root->Ref().Index()].kept = true;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    for (const auto& slot : slots_)
+        if (slot.object && !slot.object->destroyed_) visit(*slot.object);
+}
+
+void World::AddSystem(System* system) { systems_.push_back(system); }
+void World::RemoveSystem(System* system) { std::erase(systems_, system); }
+
+void World::Register(Behaviour& b) {
+    b.id_ = nextBehaviourId_++;
+    behaviours_.push_back(&b);
+    RefreshBehaviour(b);
+}
+
+void World::RefreshBehaviour(Behaviour& b) {
+    if (b.owner_->destroyed_) return;
+    if (!b.awoken_ && b.owner_->ActiveInHierarchy()) {
+        b.awoken_ = true;
+        b.Awake();
+    }
+    const bool now = b.IsActiveAndEnabled();
+    if (now == b.live_) return;
+    b.live_ = now;
+    if (now) {
+        b.OnEnable();
+    } else {
+        b.OnDisable();
+    }
+}
+
+void World::ScheduleTimer(Behaviour& b, const std::string& method, double delay, double rate) {
+    Timer t;
+    t.owner = b.ObjectRefOf();
+    t.behaviourId = b.id_;
+    t.behaviour = &b;
+    t.method = method;
+    t.due = clock_.Time() + std::max(0.0, delay);
+    t.rate = rate;
+    t.seq = nextTimerSeq_++;
+    timers_.push_back(std::move(t));
+}
+
+void World::CancelTimers(const Behaviour& b, const std::string* method) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.behaviourId == b.id_ && (!method || t.method == *method); });
+}
+
+bool World::HasTimer(const Behaviour& b, const std::string* method) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.behaviourId == b.id_ && (!method || t.method == *method); });
+}
+
+void World::AddRoutine(Behaviour& b, std::function<bool()> step) {
+    routines_.push_back({b.ObjectRefOf(), b.id_, std::move(step), false});
+}
+
+void World::StopRoutines(const Behaviour& b) {
+    for (auto& r : routines_)
+        if (r.behaviourId == b.id_) r.step = nullptr;
+}
+
+template <class F>
+void World::ForEachLive(F call) {
+    const std::size_t count = behaviours_.size();  // those added now start next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->IsActiveAndEnabled()) call(*b);
+    }
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->IsActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void World::RunTimers() {
+    // Callbacks scheduled while this runs wait for the next frame, and a
+    // repeating one fires at most once a frame.
+    for (auto& t : timers_) t.armed = true;
+    const double now = clock_.Time();
+    for (;;) {
+        std::size_t best = timers_.size();
+        for (std::size_t i = 0; i < timers_.size(); ++i) {
+            const Timer& t = timers_[i];
+            if (!t.armed || t.due > now) continue;
+            if (best == timers_.size() || t.due < timers_[best].due ||
+                (t.due == timers_[best].due && t.seq < timers_[best].seq))
+                best = i;
+        }
+        if (best == timers_.size()) return;
+        Timer fired = timers_[best];
+        if (fired.rate > 0.0) {
+            timers_[best].due += fired.rate;
+            timers_[best].seq = nextTimerSeq_++;
+            timers_[best].armed = false;
+        } else {
+            timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(best));
+        }
+        if (!Get(fired.owner)) continue;
+        if (!fired.behaviour->CallMethod(fired.method))
+            LogWarn("timed callback " + fired.method + " has no method on " + fired.owner.Get()->Name());
+    }
+}
+
+void World::RunRoutines() {
+    for (auto& r : routines_) r.armed = true;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i].armed || !routines_[i].step) continue;
+        GameObject* owner = Get(routines_[i].owner);
+        if (!owner || !owner->ActiveInHierarchy()) {
+            routines_[i].step = nullptr;
+            continue;
+        }
+        auto step = routines_[i].step;  // the vector may grow while it runs
+        if (!step()) routines_[i].step = nullptr;
+    }
+    std::erase_if(routines_, [](const Routine& r) { return !r.step; });
+}
+
+void World::RegisterScene(std::string name, std::function<SceneSteps()> build) {
+    for (auto& scene : scenes_)
+        if (scene.first == name) {
+            scene.second = std::move(build);
+            return;
+        }
+    scenes_.emplace_back(std::move(name), std::move(build));
+}
+
+std::shared_ptr<const SceneLoad> World::LoadScene(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = name;
+    for (auto& scene : scenes_)
+        if (scene.first == name) {
+            loading_ = load;
+            loadingSteps_.clear();
+            return load;
+        }
+    LogError("no scene named " + name);
+    load->done = true;
+    return load;
+}
+
+void World::RunSceneStep() {
+    if (!loading_) return;
+    if (loading_->stepsTotal == 0 && loading_->stepsDone == 0 && loadingSteps_.empty()) {
+        for (auto& slot : slots_)
+            if (slot.object && !slot.kept && !slot.object->Parent()) DestroyNow(*slot.object);
+        for (auto& scene : scenes_)
+            if (scene.first == loading_->name) loadingSteps_ = scene.second();
+        loading_->stepsTotal = loadingSteps_.size();
+    }
+    if (loading_->stepsDone < loadingSteps_.size()) {
+        auto step = loadingSteps_[loading_->stepsDone];
+        step();
+        ++loading_->stepsDone;
+    }
+    if (loading_->stepsDone >= loadingSteps_.size()) {
+        loading_->done = true;
+        activeScene_ = loading_->name;
+        loading_.reset();
+        loadingSteps_.clear();
+    }
+}
+
+void World::FlushDestroys() {
+    const double now = clock_.Time();
+    std::vector<ObjectRef> due;
+    std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
+        if (p.due > now) return false;
+        due.push_back(p.object);
+        return true;
+    });
+    for (ObjectRef ref : due)
+        if (GameObject* o = Get(ref)) DestroyNow(*o);
+}
+
+void World::Step(double realDelta) {
+    const int steps = clock_.BeginFrame(realDelta);
+    RunSceneStep();
+    RunStarts();
+    for (int i = 0; i < steps; ++i) {
+        clock_.BeginFixedStep();
+        ForEachLive([](Behaviour& b) { b.FixedUpdate(); });
+        for (System* s : systems_) s->FixedStep(clock_.FixedDeltaTime());
+        clock_.EndFixedStep();
+    }
+    RunTimers();
+    ForEachLive([](Behaviour& b) { b.Update(); });
+    RunRoutines();
+    for (System* s : systems_) s->FrameUpdate(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+    ForEachLive([](Behaviour& b) { b.LateUpdate(); });
+    FlushDestroys();
+    std::erase(behaviours_, nullptr);
+}
+
+std::uint64_t World::StateHash() const {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    };
+    ForEachObject([&](GameObject& o) {
+        mix(o.Name().data(), o.Name().size());
+        const bool active = o.ActiveInHierarchy();
+        mix(&active, sizeof active);
+        const Vec3 p = o.LocalPosition();
+        const Quat q = o.LocalRotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+    });
+    return h;
+}
+
+}  // namespace lw

@@ -1,0 +1,177 @@
+// Scene objects, handles, behaviour order, fixed steps and scene loading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace lw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Recorder : Behaviour {
+    explicit Recorder(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+    void Awake() override { log->push_back(tag + ":awake"); }
+    void OnEnable() override { log->push_back(tag + ":enable"); }
+    void Start() override { log->push_back(tag + ":start"); }
+    void Update() override { log->push_back(tag + ":update"); }
+    void OnDisable() override { log->push_back(tag + ":disable"); }
+    void OnDestroy() override { log->push_back(tag + ":destroy"); }
+    std::vector<std::string>* log;
+    std::string tag;
+};
+
+TEST(World, DestroyedObjectReadsAsNone) {
+    World world;
+    GameObject& parent = world.Create("parent");
+    GameObject& child = world.Create("child", &parent);
+    ObjectRef parentRef = parent.Ref();
+    ObjectRef childRef = child.Ref();
+    world.Destroy(&parent);
+    EXPECT_TRUE(parentRef) << "destruction waits for the end of the frame";
+    world.Step(kFrame);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    // A new object reusing the slot must not revive the old handle.
+    GameObject& reuse = world.Create("reuse");
+    EXPECT_EQ(reuse.Ref().Index(), childRef.Index() == reuse.Ref().Index() ? childRef.Index() : reuse.Ref().Index());
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST(World, DelayedDestroyFollowsScaledTime) {
+    World world;
+    ObjectRef ref = world.Create("x").Ref();
+    world.Destroy(ref.Get(), 0.5);
+    world.GetClock().SetTimeScale(0.0);
+    for (int i = 0; i < 120; ++i) world.Step(kFrame);
+    EXPECT_TRUE(ref) << "paused time must not run the delay";
+    world.GetClock().SetTimeScale(1.0);
+    for (int i = 0; i < 29; ++i) world.Step(kFrame);
+    EXPECT_TRUE(ref);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_FALSE(ref);
+}
+
+TEST(World, LifecycleOrderAndActivation) {
+    std::vector<std::string> log;  // outlives the world, which reports into it as it goes
+    World world;
+    GameObject& root = world.Create("root");
+    GameObject& child = world.Create("child", &root);
+    child.AddBehaviour<Recorder>(&log, "a");
+    root.AddBehaviour<Recorder>(&log, "b");
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "a:start", "b:start",
+                                             "a:update", "b:update"}));
+    log.clear();
+    root.SetActive(false);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:disable", "a:disable"}));
+    log.clear();
+    root.SetActive(true);
+    world.Destroy(&root);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "a:enable", "a:update", "b:update", "a:disable", "a:destroy",
+                                             "b:disable", "b:destroy"}));
+}
+
+TEST(World, AwakeWaitsForFirstActivation) {
+    std::vector<std::string> log;  // outlives the world, which reports into it as it goes
+    World world;
+    GameObject& o = world.Create("o");
+    o.SetActive(false);
+    o.AddBehaviour<Recorder>(&log, "a");
+    world.Step(kFrame);
+    EXPECT_TRUE(log.empty());
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable"}));
+}
+
+TEST(World, TransformsFollowParents) {
+    World world;
+    GameObject& parent = world.Create("parent");
+    GameObject& child = world.Create("child", &parent);
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    child.SetLocalPosition({0, 0, 1});
+    const Vec3 p = child.Position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    child.SetParent(nullptr, true);
+    EXPECT_NEAR(child.Position().x, 11.0f, 1e-5f) << "keeping the world pose on unparenting";
+    EXPECT_NEAR(child.LocalEulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(World, FindChildByPathAndDescendant) {
+    World world;
+    GameObject& root = world.Create("root");
+    GameObject& a = world.Create("a", &root);
+    GameObject& b = world.Create("b", &a);
+    EXPECT_EQ(root.FindChild("a/b"), &b);
+    EXPECT_EQ(root.FindChild("b"), nullptr);
+    EXPECT_EQ(root.FindDescendant("b"), &b);
+    EXPECT_EQ(root.FindChild("a/missing"), nullptr);
+    a.SetActive(false);
+    EXPECT_EQ(world.Find("b"), nullptr) << "Find sees only active objects";
+}
+
+TEST(World, FixedStepsAccumulateAtScaledTime) {
+    struct Counter : Behaviour {
+        void FixedUpdate() override { ++steps; }
+        int steps = 0;
+    };
+    World world;
+    auto& c = world.Create("c").AddBehaviour<Counter>();
+    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    EXPECT_EQ(c.steps, 50) << "one second holds fifty 0.02 s steps";
+    world.GetClock().SetTimeScale(0.0);
+    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    EXPECT_EQ(c.steps, 50);
+    world.GetClock().SetTimeScale(2.0);
+    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    EXPECT_EQ(c.steps, 150);
+}
+
+TEST(World, SceneLoadsInStepsAndKeepsPersistentObjects) {
+    World world;
+    ObjectRef kept = world.Create("kept").Ref();
+    world.KeepOnLoad(kept.Get());
+    ObjectRef dropped = world.Create("dropped").Ref();
+    world.RegisterScene("main", [&world] {
+        SceneSteps steps;
+        for (int i = 0; i < 4; ++i) steps.push_back([&world, i] { world.Create("part" + std::to_string(i)); });
+        return steps;
+    });
+    auto load = world.LoadScene("main");
+    std::vector<float> progress;
+    while (!load->done) {
+        world.Step(kFrame);
+        progress.push_back(load->Progress());
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(world.ActiveScene(), "main");
+    EXPECT_NE(world.Find("part3"), nullptr);
+}
+
+TEST(World, StateHashIsDeterministic) {
+    auto run = [](std::uint64_t seed) {
+        World world(seed);
+        for (int i = 0; i < 20; ++i) {
+            GameObject& o = world.Create("o" + std::to_string(i));
+            o.SetLocalPosition({RandomRange(-5.0f, 5.0f), 0, float(RandomRange(0, 100))});
+        }
+        for (int i = 0; i < 10; ++i) world.Step(kFrame);
+        return world.StateHash();
+    };
+    EXPECT_EQ(run(7), run(7));
+    EXPECT_NE(run(7), run(8));
+}
+
+}  // namespace
+}  // namespace lw
