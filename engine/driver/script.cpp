@@ -1,0 +1,138 @@
+// Script parsing: one command per line, '#' starts a comment.
+#include "engine/driver/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace lw {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ParseFloat(const std::string& s, float* out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, *out);
+    return ec == std::errc() && ptr == end && std::isfinite(*out);
+}
+
+bool ParseCount(const std::string& s, int* out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, *out);
+    return ec == std::errc() && ptr == end && *out >= 0;
+}
+
+// The value of set/expect is the rest of the line, so texts may hold spaces.
+std::string RestAfter(const std::string& line, std::size_t wordsToSkip) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < wordsToSkip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+    const auto last = line.find_last_not_of(" \t\r");
+    return line.substr(pos, last - pos + 1);
+}
+
+ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>& w) {
+    using K = ScriptCommand::Kind;
+    ScriptCommand c;
+    const std::string& verb = w[0];
+    auto need = [&](std::size_t n, const char* usage) {
+        if (w.size() != n) throw std::runtime_error(std::string("usage: ") + usage);
+    };
+    if (verb == "wait") {
+        need(2, "wait N");
+        c.kind = K::Wait;
+        if (!ParseCount(w[1], &c.frames)) throw std::runtime_error("wait needs a frame count, got " + w[1]);
+    } else if (verb == "tap") {
+        need(3, "tap X Y");
+        c.kind = K::Tap;
+        if (!ParseFloat(w[1], &c.x) || !ParseFloat(w[2], &c.y))
+            throw std::runtime_error("tap needs two numbers");
+        if (c.x < 0 || c.x > 480 || c.y < 0 || c.y > 800)
+            throw std::runtime_error("tap position outside the 480x800 reference");
+    } else if (verb == "swipe") {
+        need(2, "swipe left|right|up|down");
+        c.kind = K::Swipe;
+        c.direction = w[1];
+        if (c.direction != "left" && c.direction != "right" && c.direction != "up" && c.direction != "down")
+            throw std::runtime_error("swipe direction must be left, right, up or down");
+    } else if (verb == "doubletap") {
+        need(1, "doubletap");
+        c.kind = K::DoubleTap;
+    } else if (verb == "back") {
+        need(1, "back");
+        c.kind = K::Back;
+    } else if (verb == "click") {
+        need(2, "click NAME");
+        c.kind = K::Click;
+        c.name = w[1];
+    } else if (verb == "widgets") {
+        need(1, "widgets");
+        c.kind = K::Widgets;
+    } else if (verb == "set") {
+        if (w.size() < 3) throw std::runtime_error("usage: set FIELD VALUE");
+        c.kind = K::Set;
+        c.name = w[1];
+        c.value = RestAfter(line, 2);
+    } else if (verb == "expect") {
+        if (w.size() < 4) throw std::runtime_error("usage: expect FIELD OP VALUE");
+        c.kind = K::Expect;
+        c.name = w[1];
+        c.op = w[2];
+        c.value = RestAfter(line, 3);
+        if (c.op != "==" && c.op != "!=" && c.op != "<" && c.op != "<=" && c.op != ">" && c.op != ">=")
+            throw std::runtime_error("unknown comparison " + c.op + " (use == != < <= > >=)");
+    } else if (verb == "dump" || verb == "screenshot") {
+        need(2, verb == "dump" ? "dump FILE" : "screenshot FILE");
+        c.kind = verb == "dump" ? K::Dump : K::Screenshot;
+        c.name = w[1];
+    } else {
+        throw std::runtime_error("unknown command " + verb);
+    }
+    return c;
+}
+
+}  // namespace
+
+Script ParseScript(const std::string& text, const std::string& file) {
+    Script script;
+    script.file = file;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const auto words = Words(line);
+        if (words.empty()) continue;
+        try {
+            ScriptCommand c = ParseLine(line, words);
+            c.line = number;
+            script.commands.push_back(std::move(c));
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+    return script;
+}
+
+Script LoadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ":0: cannot open the script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), path);
+}
+
+}  // namespace lw

@@ -1,0 +1,192 @@
+// The libcurl multi-interface client: every request is an easy handle in one
+// multi handle, advanced by Poll() and never waited on.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+#include <curl/curl.h>
+
+#include "engine/core/log.h"
+#include "engine/http/form_encoding.h"
+#include "engine/http/http.h"
+
+namespace lw {
+namespace {
+
+struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    std::string logUrl;
+    std::string body;  // the POST body must outlive the transfer
+    bool wantBytes = false;
+    std::size_t maxBytes = 0;
+    std::size_t received = 0;
+    bool overCap = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t length = size * count;
+    if (length > transfer.maxBytes - transfer.received) {
+        transfer.overCap = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    transfer.received += length;
+    if (transfer.wantBytes) {
+        transfer.request->bytes.insert(transfer.request->bytes.end(), data, data + length);
+    } else {
+        transfer.request->text.append(data, length);
+    }
+    return length;
+}
+
+// Query strings and user info may carry secrets; logs show neither.
+std::string LoggableUrl(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const std::size_t authority = shown.find("://");
+    if (authority == std::string::npos) return shown;
+    const std::size_t start = authority + 3;
+    const std::size_t at = shown.find('@', start);
+    if (at != std::string::npos && at < shown.find('/', start)) shown.erase(start, at + 1 - start);
+    return shown;
+}
+
+class CurlHttpClient final : public HttpClient {
+public:
+    CurlHttpClient() {
+        static std::once_flag globalInit;
+        std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        // An empty "Expect:" stops curl from pausing larger posts for a 100 reply.
+        noExpect_ = curl_slist_append(nullptr, "Expect:");
+    }
+
+    ~CurlHttpClient() override {
+        for (auto& [easy, transfer] : transfers_) {
+            curl_multi_remove_handle(multi_, easy);
+            curl_easy_cleanup(easy);
+            transfer->request->error = "cancelled";
+            transfer->request->done = true;
+        }
+        curl_multi_cleanup(multi_);
+        curl_slist_free_all(noExpect_);
+    }
+
+    HttpHandle PostForm(const std::string& url, const FormFields& fields, double timeoutSeconds) override {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->body = EncodeForm(fields);
+        transfer->maxBytes = kMaxTextBytes;
+        return Start(url, std::move(transfer), timeoutSeconds, true);
+    }
+
+    HttpHandle Get(const std::string& url, double timeoutSeconds) override {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->maxBytes = kMaxTextBytes;
+        return Start(url, std::move(transfer), timeoutSeconds, false);
+    }
+
+    HttpHandle GetBytes(const std::string& url, std::size_t maxBytes, double timeoutSeconds) override {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->wantBytes = true;
+        transfer->maxBytes = maxBytes;
+        return Start(url, std::move(transfer), timeoutSeconds, false);
+    }
+
+    void Poll() override {
+        if (transfers_.empty()) return;
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+        }
+    }
+
+private:
+    HttpHandle Start(const std::string& url, std::unique_ptr<Transfer> transfer, double timeoutSeconds, bool post) {
+        transfer->request = std::make_shared<HttpRequest>();
+        HttpHandle handle = transfer->request;
+        if (!IsHttpUrl(url)) {
+            Fail(*transfer->request, "unsupported address (only http and https)", url);
+            return handle;
+        }
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            Fail(*transfer->request, "cannot create transfer", url);
+            return handle;
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        // Stops early when the announced length is already too large.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBytes));
+        if (timeoutSeconds > 0) {
+            // Capped at a day so the conversion to milliseconds cannot overflow.
+            const long millis = std::max(1L, std::lround(std::min(timeoutSeconds, 86400.0) * 1000.0));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis);
+        }
+        if (post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, noExpect_);
+        }
+        const CURLMcode added = curl_multi_add_handle(multi_, easy);
+        if (added != CURLM_OK) {
+            curl_easy_cleanup(easy);
+            Fail(*transfer->request, curl_multi_strerror(added), url);
+            return handle;
+        }
+        transfer->logUrl = LoggableUrl(url);
+        transfers_[easy] = std::move(transfer);
+        return handle;
+    }
+
+    void Finish(CURL* easy, CURLcode result) {
+        const auto found = transfers_.find(easy);
+        Transfer& transfer = *found->second;
+        HttpRequest& request = *transfer.request;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
+        if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            request.error = "response larger than " + std::to_string(transfer.maxBytes) + " bytes";
+        } else if (result != CURLE_OK) {
+            request.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
+        } else if (request.status >= 400) {
+            request.error = "HTTP " + std::to_string(request.status);
+        }
+        // A cut-off body is useless; an error page from the server is kept.
+        if (transfer.overCap || result != CURLE_OK) {
+            request.text.clear();
+            request.bytes.clear();
+        }
+        if (!request.error.empty()) LogWarn("http " + transfer.logUrl + ": " + request.error);
+        request.done = true;
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        transfers_.erase(found);
+    }
+
+    static void Fail(HttpRequest& request, const std::string& error, const std::string& url) {
+        request.error = error;
+        request.done = true;
+        LogWarn("http " + LoggableUrl(url) + ": " + error);
+    }
+
+    CURLM* multi_ = nullptr;
+    curl_slist* noExpect_ = nullptr;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> CreateCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
+}  // namespace lw

@@ -1,0 +1,26 @@
+// Crash-safe file replacement for the store folder: a reader always finds
+// either the previous or the next complete content, never a mix.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lw {
+
+// Writes `content` to a temporary file beside `target`, syncs it, renames it
+// over `target` and syncs the folder. Returns false (and logs) on failure,
+// leaving the old `target` in place.
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// Removes temporary files that a killed writer left beside `target`.
+void RemoveLeftoverTempFiles(const std::filesystem::path& target);
+
+// Reads the whole file; false when it is missing or unreadable.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& content);
+
+// Moves a damaged file to `<file>.bad` so it is kept for inspection rather
+// than overwritten by the next save.
+void MoveAside(const std::filesystem::path& file);
+
+}  // namespace lw

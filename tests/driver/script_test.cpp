@@ -1,0 +1,114 @@
+// The driver's script language: parse errors, comparisons and execution.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/driver/runner.h"
+
+namespace lw {
+namespace {
+
+TEST(Script, BadLinesNameFileAndLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 5\njump\n", "s.lw:2: unknown command jump"},
+        {"wait\n", "s.lw:1: usage: wait N"},
+        {"wait -3\n", "s.lw:1: wait needs a frame count, got -3"},
+        {"wait 2x\n", "s.lw:1: wait needs a frame count, got 2x"},
+        {"# ok\n\ntap 10\n", "s.lw:3: usage: tap X Y"},
+        {"tap 500 10\n", "s.lw:1: tap position outside the 480x800 reference"},
+        {"tap a b\n", "s.lw:1: tap needs two numbers"},
+        {"swipe sideways\n", "s.lw:1: swipe direction must be left, right, up or down"},
+        {"expect x ~ 1\n", "s.lw:1: unknown comparison ~ (use == != < <= > >=)"},
+        {"expect x ==\n", "s.lw:1: usage: expect FIELD OP VALUE"},
+        {"set x\n", "s.lw:1: usage: set FIELD VALUE"},
+        {"click\n", "s.lw:1: usage: click NAME"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseScript(c.text, "s.lw");
+            ADD_FAILURE() << "parsed: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+TEST(Script, CommentsAndTextValues) {
+    const Script s = ParseScript("set name Ana Lu  # a comment\n  wait 3\nexpect name == Ana Lu\n", "s");
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].value, "Ana Lu");
+    EXPECT_EQ(s.commands[1].frames, 3);
+    EXPECT_EQ(s.commands[1].line, 2);
+    EXPECT_EQ(s.commands[2].value, "Ana Lu");
+}
+
+TEST(Script, Comparisons) {
+    const struct {
+        nlohmann::json actual;
+        const char* op;
+        const char* expected;
+        bool holds;
+    } cases[] = {
+        {3, "==", "3", true},         {3, ">=", "4", false},        {0.78f, "==", "0.78", true},
+        {1.5f, "<", "1.75", true},    {true, "==", "true", true},   {false, "!=", "true", true},
+        {"menu", "==", "menu", true}, {"a", "<", "b", true},        {nlohmann::json::array({"001"}), "==", "[\"001\"]", true},
+    };
+    for (const auto& c : cases) {
+        bool holds = !c.holds;
+        EXPECT_EQ(CompareField(c.actual, c.op, c.expected, &holds), "") << c.actual << c.op << c.expected;
+        EXPECT_EQ(holds, c.holds) << c.actual << c.op << c.expected;
+    }
+    bool holds = false;
+    EXPECT_NE(CompareField(3, "==", "three", &holds), "");
+    EXPECT_NE(CompareField(true, "<", "true", &holds), "");
+}
+
+struct FakeHost : ScriptHost {
+    FakeHost() {
+        fields.AddInt("frame", &frame);
+        fields.AddString("statusGame", &status);
+    }
+    void AdvanceFrame() override { ++frame; }
+    void Tap(float, float) override { log << "tap "; }
+    void Swipe(const std::string& d) override { log << "swipe " << d << " "; }
+    void DoubleTap() override {}
+    void Back() override {}
+    std::string Click(const std::string& w) override { return w == "ButtonPlay" ? "" : "no active widget " + w; }
+    std::vector<std::string> ClickableWidgets() override { return {"ButtonPlay"}; }
+    std::string Screenshot(const std::string&) override { return "screenshots need a window"; }
+    nlohmann::ordered_json Dump() override { return fields.Dump(); }
+    FieldRegistry& Fields() override { return fields; }
+    FieldRegistry fields;
+    int frame = 0;
+    std::string status = "menu";
+    std::ostringstream log;
+};
+
+TEST(Script, RunReportsTheFailingLine) {
+    const struct {
+        const char* text;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"wait 10\nexpect frame == 10\nswipe up\nclick ButtonPlay\nwidgets\n", 0, ""},
+        {"wait 2\nexpect frame > 2\n", 1, "s:2: expect frame > 2 failed: frame is 2"},
+        {"click Nope\n", 2, "s:1: no active widget Nope"},
+        {"expect missing == 1\n", 2, "s:1: unknown field: missing"},
+        {"set frame x\n", 2, "s:1: not an integer: x"},
+        {"screenshot a.png\n", 2, "s:1: screenshots need a window"},
+        {"set statusGame play\nexpect statusGame == play\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        std::ostringstream out;
+        const ScriptResult r = RunScript(ParseScript(c.text, "s"), host, out);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.text;
+        EXPECT_EQ(r.message, c.message) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace lw

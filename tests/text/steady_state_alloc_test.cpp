@@ -1,0 +1,71 @@
+// Laying out texts already seen must not touch the heap: this binary counts
+// every global operator new while a HUD frame's texts are laid out again.
+#include "engine/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace lw {
+namespace {
+
+TEST(SteadyStateAllocationTest, SeenTextsLayOutWithoutHeapAllocation) {
+    FontLibrary fonts;
+    TextSystem text(fonts);
+    const FontId latin = fonts.LanguageFont("EN", FontRole::A);
+    const FontId arabic = fonts.LanguageFont("SA", FontRole::A);
+    const FontId japanese = fonts.LanguageFont("JP", FontRole::B);
+    struct Item {
+        std::string text;
+        TextStyle style;
+    };
+    std::vector<Item> hud = {
+        {"123456", {}}, {"x3", {}}, {"<color=yellow>250</color>", {}}, {"HIGH SCORE", {}},
+        {"Double tap to\nuse <color=lime>HOVERBOARD</color>", {}}, {"مرحبا 2024", {}},
+        {"タップしてプレイ、日本語のテキスト", {}}, {"Save me!", {}}};
+    for (std::size_t i = 0; i < hud.size(); ++i) {
+        hud[i].style.font = i == 5 ? arabic : i == 6 ? japanese : latin;
+        hud[i].style.pixelSize = 18 + static_cast<int>(i) * 2;
+        hud[i].style.boxWidth = 160;
+        hud[i].style.hAlign = HAlign::Center;
+        hud[i].style.gradient = Gradient{{255, 255, 255, 255}, {200, 200, 0, 255}};
+    }
+    std::vector<TextLayout> layouts(hud.size());
+    auto frame = [&] {
+        for (std::size_t i = 0; i < hud.size(); ++i) text.Layout(hud[i].text, hud[i].style, layouts[i]);
+        (void)text.Measure(hud[3].text, hud[3].style);
+    };
+    const long cold = allocations.load();
+    frame();  // shapes, rasterises and sizes the buffers
+    ASSERT_GT(allocations.load(), cold) << "the counting operator new is not in use";
+
+    const long before = allocations.load();
+    frame();
+    frame();
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_FALSE(layouts[6].quads.empty());
+}
+
+}  // namespace
+}  // namespace lw
