@@ -1,0 +1,102 @@
+// Gathering the frame from scene objects, and the particle simulation.
+#include "engine/graphics/scene_graphics.h"
+
+#include "engine/core/world.h"
+
+namespace lw {
+
+void ParticleEmitter::Update() {
+    const float dt = GetWorld().GetClock().DeltaTime();
+    for (auto& p : live_) {
+        p.age += dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(live_, [this](const Live& p) { return p.age >= lifetime; });
+    if (!emitting) return;
+    spawnDebt_ += ratePerSecond * dt;
+    Random& random = GetWorld().GetRandom();
+    const Vec3 origin = Object().Position();
+    while (spawnDebt_ >= 1.0f) {
+        spawnDebt_ -= 1.0f;
+        if (live_.size() >= maxParticles) continue;
+        const Vec3 jitter(random.Range(-spread.x, spread.x), random.Range(-spread.y, spread.y),
+                          random.Range(-spread.z, spread.z));
+        live_.push_back({origin, velocity + jitter, 0.0f});
+    }
+}
+
+void ParticleEmitter::AppendTo(ParticleBatch& batch) const {
+    for (const auto& p : live_) {
+        const float t = lifetime > 0.0f ? p.age / lifetime : 1.0f;
+        batch.particles.push_back({p.position, startSize + (endSize - startSize) * t, glm::mix(startColour, endColour, t)});
+    }
+}
+
+SceneGraphics::~SceneGraphics() {
+    if (!renderer_) return;
+    for (auto& [key, up] : uploads_) renderer_->DestroyMesh(up.handle);
+}
+
+MeshHandle SceneGraphics::Upload(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = uploads_.find(mesh.get());
+    if (it != uploads_.end() && !it->second.source.expired()) return it->second.handle;
+    if (it != uploads_.end()) renderer_->DestroyMesh(it->second.handle);
+    const MeshHandle handle = renderer_->CreateMesh(*mesh);
+    uploads_[mesh.get()] = {mesh, handle};
+    return handle;
+}
+
+void SceneGraphics::BuildFrame(World& world, Frame& frame) {
+    frame.meshes.clear();
+    frame.particles.clear();
+    bool haveCamera = false;
+    world.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        for (const auto& b : o.Behaviours()) {
+            if (!b->Enabled()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(b.get())) {
+                if (!r->mesh || r->mesh->indices.empty()) continue;
+                MeshDraw draw;
+                draw.mesh = renderer_ ? Upload(r->mesh) : MeshHandle{};
+                draw.material = r->material;
+                draw.model = o.WorldMatrix();
+                draw.tint = r->tint;
+                frame.meshes.push_back(draw);
+            } else if (auto* c = dynamic_cast<CameraView*>(b.get()); c && !haveCamera) {
+                haveCamera = true;
+                frame.camera.position = o.Position();
+                frame.camera.rotation = o.Rotation();
+                frame.camera.fieldOfView = c->fieldOfView;
+                frame.camera.nearClip = c->nearClip;
+                frame.camera.farClip = c->farClip;
+                frame.clearColour = c->clearColour;
+            } else if (auto* l = dynamic_cast<SceneLighting*>(b.get())) {
+                frame.light = l->light;
+                frame.fog = l->fog;
+                frame.bend = l->bend;
+            } else if (auto* e = dynamic_cast<ParticleEmitter*>(b.get())) {
+                if (e->LiveCount() == 0) continue;
+                ParticleBatch batch;
+                batch.additive = e->additive;
+                e->AppendTo(batch);
+                frame.particles.push_back(std::move(batch));
+            }
+        }
+    });
+    // Meshes whose templates are gone release their GPU copies now and then.
+    if (renderer_ && ++framesSincePurge_ >= 600) {
+        framesSincePurge_ = 0;
+        std::erase_if(uploads_, [this](auto& entry) {
+            if (!entry.second.source.expired()) return false;
+            renderer_->DestroyMesh(entry.second.handle);
+            return true;
+        });
+    }
+}
+
+FrameStats SceneGraphics::Draw(const Frame& frame, PixelSize drawable) {
+    if (!renderer_) return {};
+    return renderer_->Render(frame, drawable);
+}
+
+}  // namespace lw

@@ -1,0 +1,121 @@
+// Particles: camera-facing billboards drawn instanced, one call per batch,
+// blended over the scene without writing depth.
+#include "engine/render/renderer_impl.h"
+
+namespace lw {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
+void main() {
+    vec4 view = uView * vec4(aCentreSize.xyz, 1.0);
+    view.xy += aCorner * aCentreSize.w;
+    vViewPosition = view.xyz;
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vColour = aColour;
+    gl_Position = uProjection * view;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vViewPosition;
+uniform sampler2D uTexture;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour * texture(uTexture, vUv);
+    if (uFog) {
+        float clear = clamp((uFogRange.y - length(vViewPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        c.rgb = mix(uFogColour, c.rgb, clear);
+    }
+    fragColour = c;
+}
+)";
+
+}  // namespace
+
+ParticlePass::ParticlePass() : program_(BuildProgram(kVertex, kFragment)) {
+    const auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    view_ = at("uView");
+    projection_ = at("uProjection");
+    fog_ = at("uFog");
+    fogColour_ = at("uFogColour");
+    fogRange_ = at("uFogRange");
+    glUseProgram(program_);
+    glUniform1i(at("uTexture"), 0);
+    glUseProgram(0);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &corners_);
+    glGenBuffers(1, &instances_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    static_assert(sizeof(Particle) == 8 * sizeof(float), "Particle is uploaded as two vec4s");
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<void*>(offsetof(Particle, colour)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+}
+
+ParticlePass::~ParticlePass() {
+    glDeleteBuffers(1, &corners_);
+    glDeleteBuffers(1, &instances_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+void ParticlePass::Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats) {
+    bool any = false;
+    for (const ParticleBatch& b : frame.particles) any |= !b.particles.empty();
+    if (!any) return;
+    glUseProgram(program_);
+    glUniformMatrix4fv(view_, 1, GL_FALSE, &context.view[0][0]);
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, &context.projection[0][0]);
+    glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
+    glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
+    glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (const ParticleBatch& batch : frame.particles) {
+        if (batch.particles.empty()) continue;
+        if (batch.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        r.BindTexture(batch.texture, 0, r.dot);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.particles.size() * sizeof(Particle)),
+                     batch.particles.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(batch.particles.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(batch.particles.size()) * 2;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace lw

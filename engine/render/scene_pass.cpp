@@ -1,0 +1,157 @@
+// The 3D pass: opaque meshes, then alpha-blended ones from far to near, lit
+// by one directional light with ambient and faded into linear fog.
+#include <algorithm>
+
+#include "engine/render/renderer_impl.h"
+
+namespace lw {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform bool uBent;
+uniform vec4 uBend;  // x bend, y bend, x bias, y bias
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUv;
+out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
+void main() {
+    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+    if (uBent) {
+        float dx = max(view.z - uBend.z, 0.0);
+        float dy = max(view.z - uBend.w, 0.0);
+        view.x += uBend.x * dx * dx;
+        view.y += uBend.y * dy * dy;
+    }
+    vViewPosition = view.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColour = aColour;
+    vUv = aUv;
+    gl_Position = uProjection * view;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUv;
+in vec3 vViewPosition;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform bool uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 fragColour;
+void main() {
+    vec4 c = uColour * vColour * texture(uTexture, vUv);
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        c.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
+    }
+    if (uFog) {
+        float clear = clamp((uFogRange.y - length(vViewPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        c.rgb = mix(uFogColour, c.rgb, clear);
+    }
+    fragColour = c;
+}
+)";
+
+}  // namespace
+
+ScenePass::ScenePass() : program_(BuildProgram(kVertex, kFragment)) {
+    const auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    model_ = at("uModel");
+    view_ = at("uView");
+    projection_ = at("uProjection");
+    normalMatrix_ = at("uNormalMatrix");
+    colour_ = at("uColour");
+    unlit_ = at("uUnlit");
+    bent_ = at("uBent");
+    bend_ = at("uBend");
+    lightDir_ = at("uLightDir");
+    lightColour_ = at("uLightColour");
+    ambient_ = at("uAmbient");
+    fog_ = at("uFog");
+    fogColour_ = at("uFogColour");
+    fogRange_ = at("uFogRange");
+    glUseProgram(program_);
+    glUniform1i(at("uTexture"), 0);
+    glUseProgram(0);
+}
+
+ScenePass::~ScenePass() { glDeleteProgram(program_); }
+
+void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats) {
+    if (frame.meshes.empty()) return;
+    frontFace_ = FrontFace(context);
+    glUseProgram(program_);
+    glUniformMatrix4fv(view_, 1, GL_FALSE, &context.view[0][0]);
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, &context.projection[0][0]);
+    const Vec3 lightDir = glm::normalize(frame.light.direction);
+    glUniform3fv(lightDir_, 1, &lightDir[0]);
+    const Vec3 lightColour = frame.light.colour * frame.light.intensity;
+    glUniform3fv(lightColour_, 1, &lightColour[0]);
+    glUniform3fv(ambient_, 1, &frame.light.ambient[0]);
+    glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
+    glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
+    glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
+    glUniform4f(bend_, frame.bend.xBend, frame.bend.yBend, frame.bend.xBias, frame.bend.yBias);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    std::vector<const MeshDraw*> blended;
+    for (const MeshDraw& d : frame.meshes) {
+        if (d.material.alphaBlend)
+            blended.push_back(&d);
+        else
+            DrawOne(d, r, stats);
+    }
+    if (blended.empty()) return;
+    const Vec3 eye = frame.camera.position;
+    const auto distance = [&](const MeshDraw* d) { return glm::length(Vec3(d->model[3]) - eye); };
+    std::stable_sort(blended.begin(), blended.end(),
+                     [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw* d : blended) DrawOne(*d, r, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void ScenePass::DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& stats) {
+    const GpuMesh* mesh = r.meshes.Get(draw.mesh);
+    if (!mesh || mesh->indexCount == 0) return;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    const Vec4 colour = draw.material.baseColour * draw.tint;
+    glUniformMatrix4fv(model_, 1, GL_FALSE, &draw.model[0][0]);
+    glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4fv(colour_, 1, &colour[0]);
+    glUniform1i(unlit_, draw.material.unlit ? 1 : 0);
+    glUniform1i(bent_, draw.material.bent ? 1 : 0);
+    // A mirroring model matrix turns every face inside out on screen.
+    const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0f;
+    if (mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);
+    r.BindTexture(draw.material.texture, 0);
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    if (mirrored) glFrontFace(frontFace_);
+    ++stats.drawCalls;
+    ++stats.meshesDrawn;
+    stats.triangles += mesh->indexCount / 3;
+}
+
+}  // namespace lw

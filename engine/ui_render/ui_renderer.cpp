@@ -1,0 +1,141 @@
+// Draw-list translation. Glyph quads arrive relative to their text box's
+// bottom-left, like the interface's rectangles, so placing them is an offset.
+#include "engine/ui_render/ui_renderer.h"
+
+#include <cmath>
+
+namespace lw {
+namespace {
+
+Rgba ToRgba(const Vec4& c) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Vec4 ToVec4(const Rgba& c, float alpha) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * alpha};
+}
+
+HAlign ToHAlign(ui::HAlign a) {
+    switch (a) {
+        case ui::HAlign::Left: return HAlign::Left;
+        case ui::HAlign::Center: return HAlign::Center;
+        case ui::HAlign::Right: return HAlign::Right;
+    }
+    return HAlign::Center;
+}
+
+VAlign ToVAlign(ui::VAlign a) {
+    switch (a) {
+        case ui::VAlign::Top: return VAlign::Top;
+        case ui::VAlign::Middle: return VAlign::Middle;
+        case ui::VAlign::Bottom: return VAlign::Bottom;
+    }
+    return VAlign::Middle;
+}
+
+TextStyle StyleOf(int fontId, float size, float wrapWidth, bool rich) {
+    TextStyle style;
+    style.font = fontId;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    style.boxWidth = wrapWidth;
+    style.wordWrap = wrapWidth > 0.0f;
+    style.markup = rich;
+    return style;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextSystem& text, Renderer* renderer) : text_(text), renderer_(renderer) {}
+
+UiRenderer::~UiRenderer() {
+    if (!renderer_) return;
+    for (TextureHandle page : atlasPages_) renderer_->DestroyTexture(page);
+}
+
+Vec2 UiRenderer::Measure(std::string_view text, int fontId, float size, float wrapWidth, bool rich) const {
+    const TextSize s = text_.Measure(text, StyleOf(fontId, size, wrapWidth, rich));
+    return {s.width, s.height};
+}
+
+void UiRenderer::Build(const ui::DrawList& list, Overlay& overlay) {
+    for (const ui::DrawItem& item : list) {
+        if (const auto* quad = std::get_if<ui::DrawQuad>(&item)) AddImage(*quad, overlay);
+        else AddText(std::get<ui::DrawText>(item), overlay);
+    }
+    UploadAtlas();
+}
+
+void UiRenderer::AddImage(const ui::DrawQuad& quad, Overlay& overlay) {
+    if (quad.color.a <= 0.0f || quad.fillAmount <= 0.0f) return;
+    Sprite sprite;
+    if (!quad.sprite.empty())
+        if (auto it = sprites_.find(quad.sprite); it != sprites_.end()) sprite = it->second;
+    OverlayRect rect{quad.rect.x, quad.rect.y, quad.rect.width, quad.rect.height};
+    UvRect uv = sprite.uv;
+    const float fill = std::clamp(quad.fillAmount, 0.0f, 1.0f);
+    switch (quad.fillMethod) {
+        case ui::FillMethod::None: break;
+        case ui::FillMethod::Horizontal:
+            rect.width *= fill;
+            uv.bottomRight.x = uv.topLeft.x + (uv.bottomRight.x - uv.topLeft.x) * fill;
+            break;
+        case ui::FillMethod::Vertical:
+            rect.height *= fill;
+            uv.topLeft.y = uv.bottomRight.y - (uv.bottomRight.y - uv.topLeft.y) * fill;
+            break;
+        case ui::FillMethod::Radial:
+            overlay.AddRadialFill(sprite.texture, rect, quad.color, fill, true, uv);
+            return;
+    }
+    overlay.AddQuad(sprite.texture, rect, quad.color, uv);
+}
+
+void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    TextStyle style = StyleOf(text.fontId, text.pixelSize, text.wrapWidth, text.rich);
+    style.boxWidth = text.rect.width;
+    style.boxHeight = text.rect.height;
+    style.wordWrap = text.wrapWidth > 0.0f;
+    style.hAlign = ToHAlign(text.align.horizontal);
+    style.vAlign = ToVAlign(text.align.vertical);
+    style.color = ToRgba(Vec4(Vec3(text.color), 1.0f));
+    if (text.gradient) style.gradient = Gradient{ToRgba(text.gradient->top), ToRgba(text.gradient->bottom)};
+    text_.Layout(text.text, style, scratch_);
+    const float alpha = text.color.a;
+    for (const GlyphQuad& g : scratch_.quads) {
+        const TextureHandle page =
+            g.page < static_cast<int>(atlasPages_.size()) ? atlasPages_[static_cast<std::size_t>(g.page)] : TextureHandle{};
+        const float x0 = text.rect.x + g.x0, x1 = text.rect.x + g.x1;
+        const float y0 = text.rect.y + g.y0, y1 = text.rect.y + g.y1;
+        // Atlas v grows downward from the page's top row, as textures do.
+        overlay.AddQuad(page, OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVec4(g.colors[0], alpha)},
+                        OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVec4(g.colors[1], alpha)},
+                        OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVec4(g.colors[2], alpha)},
+                        OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVec4(g.colors[3], alpha)});
+    }
+}
+
+void UiRenderer::UploadAtlas() {
+    if (!renderer_) return;
+    GlyphAtlas& atlas = text_.Atlas();
+    const int size = atlas.PageSize();
+    for (int page = 0; page < atlas.PageCount(); ++page) {
+        if (page >= static_cast<int>(atlasPages_.size())) {
+            atlasPages_.push_back(renderer_->CreateTexture(size, size, TextureFormat::R8, atlas.PagePixels(page)));
+            atlas.ClearDirty(page);
+            continue;
+        }
+        const AtlasRect dirty = atlas.DirtyRect(page);
+        if (dirty.Empty()) continue;
+        // Whole rows of the dirty band: the page is stored row by row.
+        const auto pixels = atlas.PagePixels(page);
+        const std::size_t from = static_cast<std::size_t>(dirty.y0) * static_cast<std::size_t>(size);
+        const std::size_t count = static_cast<std::size_t>(dirty.y1 - dirty.y0) * static_cast<std::size_t>(size);
+        renderer_->UpdateTexture(atlasPages_[static_cast<std::size_t>(page)], 0, dirty.y0, size, dirty.y1 - dirty.y0,
+                                 pixels.subspan(from, count));
+        atlas.ClearDirty(page);
+    }
+}
+
+}  // namespace lw

@@ -1,0 +1,220 @@
+// The GL renderer, drawn into render targets and read back: orientation and
+// handedness, culling, fog, texture updates, stale handles and draw counts.
+// Needs a display (the CI runs it under Xvfb); skipped without one.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace lw {
+namespace {
+
+// The X and GL driver libraries keep memory and are unloaded before the leak
+// checker can name it, so allocations made while a window is open are exempt.
+// The headless suites of this binary stay checked.
+void IgnoreDriverLeaks(bool ignore) {
+#if defined(__SANITIZE_ADDRESS__)
+    ignore ? __lsan_disable() : __lsan_enable();
+#else
+    (void)ignore;
+#endif
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba PixelAt(const Image& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[static_cast<std::size_t>(y * img.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Near(Rgba p, Rgba q, int tolerance = 3) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+}
+
+std::string Show(Rgba p) {
+    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+        IgnoreDriverLeaks(true);
+        ignoringLeaks_ = true;
+        platform_ = CreateSdlPlatform();
+        renderer_ = std::make_unique<Renderer>();
+        target_ = renderer_->CreateRenderTarget(kSize, kSize);
+        frame_.target = target_;
+        frame_.clearColour = {0, 0, 0, 1};
+    }
+
+    void TearDown() override {
+        renderer_.reset();
+        platform_.reset();
+        if (ignoringLeaks_) IgnoreDriverLeaks(false);
+    }
+
+    Image Draw() {
+        stats_ = renderer_->Render(frame_, {kSize, kSize});
+        auto img = renderer_->ReadPixels(target_);
+        EXPECT_TRUE(img.has_value());
+        return img ? *img : Image{};
+    }
+
+    MeshDraw Unlit(MeshHandle mesh, Vec4 colour, Mat4 model) {
+        MeshDraw d;
+        d.mesh = mesh;
+        d.material.unlit = true;
+        d.material.baseColour = colour;
+        d.model = model;
+        return d;
+    }
+
+    bool ignoringLeaks_ = false;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Renderer> renderer_;
+    RenderTargetHandle target_;
+    Frame frame_;
+    FrameStats stats_;
+};
+
+TEST_F(RendererTest, ReadBackRowsRunFromTheTop) {
+    frame_.overlay.AddQuad({}, {0, 32, 64, 32}, Vec4(1, 0, 0, 1));  // upper half, y up
+    const Image img = Draw();
+    EXPECT_TRUE(Near(PixelAt(img, 10, 5), {255, 0, 0, 255})) << "top row: " << Show(PixelAt(img, 10, 5));
+    EXPECT_TRUE(Near(PixelAt(img, 10, 60), {0, 0, 0, 255})) << "bottom row: " << Show(PixelAt(img, 10, 60));
+}
+
+// Scene data is left-handed: +x must show on the right of a camera looking along +z.
+TEST_F(RendererTest, PositiveXIsOnTheRightAndUpIsUp) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    frame_.meshes.push_back(Unlit(box, {0, 1, 0, 1}, glm::translate(Mat4(1.0f), Vec3(2, 0, 10))));
+    frame_.meshes.push_back(Unlit(box, {0, 0, 1, 1}, glm::translate(Mat4(1.0f), Vec3(0, 2, 10))));
+    const Image img = Draw();
+    EXPECT_TRUE(Near(PixelAt(img, 32 + 12, 32), {0, 255, 0, 255})) << "right of centre: " << Show(PixelAt(img, 44, 32));
+    EXPECT_TRUE(Near(PixelAt(img, 32 - 12, 32), {0, 0, 0, 255})) << "left of centre: " << Show(PixelAt(img, 20, 32));
+    EXPECT_TRUE(Near(PixelAt(img, 32, 32 - 12), {0, 0, 255, 255})) << "above centre: " << Show(PixelAt(img, 32, 20));
+}
+
+TEST_F(RendererTest, BackFacesAreCulledAndMirroredModelsStayVisible) {
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({4, 4}));
+    struct Case {
+        const char* what;
+        Mat4 model;
+        bool visible;
+    };
+    const Mat4 ahead = glm::translate(Mat4(1.0f), Vec3(0, 0, 5));
+    const Case cases[] = {
+        {"facing the camera", ahead, true},
+        {"turned away", glm::rotate(ahead, glm::radians(180.0f), Vec3(0, 1, 0)), false},
+        {"mirrored in x", glm::scale(ahead, Vec3(-1, 1, 1)), true},
+    };
+    for (const Case& c : cases) {
+        frame_.meshes = {Unlit(quad, {1, 1, 1, 1}, c.model)};
+        const Image img = Draw();
+        const bool lit = PixelAt(img, 32, 32).r > 128;
+        EXPECT_EQ(lit, c.visible) << c.what;
+    }
+}
+
+TEST_F(RendererTest, LinearFogByDistance) {
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
+    frame_.fog = {true, {0, 0, 1}, 10.0f, 30.0f};
+    struct Case {
+        float distance;
+        Rgba expected;
+    };
+    const Case cases[] = {{5.0f, {255, 0, 0, 255}}, {20.0f, {128, 0, 128, 255}}, {40.0f, {0, 0, 255, 255}}};
+    for (const Case& c : cases) {
+        frame_.meshes = {Unlit(quad, {1, 0, 0, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, c.distance)))};
+        const Rgba centre = PixelAt(Draw(), 32, 32);
+        EXPECT_TRUE(Near(centre, c.expected, 4)) << "distance " << c.distance << ": " << Show(centre);
+    }
+}
+
+TEST_F(RendererTest, LightFacesBrightShadowSideAmbient) {
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
+    MeshDraw d = Unlit(quad, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, 5)));
+    d.material.unlit = false;
+    frame_.meshes = {d};
+    frame_.light.ambient = Vec3(0.2f);
+    frame_.light.direction = {0, 0, 1};  // travelling away from the camera: hits the quad's front
+    EXPECT_NEAR(PixelAt(Draw(), 32, 32).r, 255, 2);
+    frame_.light.direction = {0, 0, -1};
+    EXPECT_NEAR(PixelAt(Draw(), 32, 32).r, 51, 2);
+}
+
+TEST_F(RendererTest, GlyphAtlasSubImageUpdateLandsWhereAsked) {
+    const std::vector<std::uint8_t> empty(16, 0);
+    const TextureHandle atlas = renderer_->CreateTexture(4, 4, TextureFormat::R8, empty, false);
+    const std::vector<std::uint8_t> ink(4, 255);
+    renderer_->UpdateTexture(atlas, 2, 0, 2, 2, ink);  // top-right 2x2
+    frame_.overlay.AddQuad(atlas, {0, 0, 64, 64}, Vec4(1, 1, 0, 1));
+    const Image img = Draw();
+    EXPECT_TRUE(Near(PixelAt(img, 48, 16), {255, 255, 0, 255})) << "top-right: " << Show(PixelAt(img, 48, 16));
+    EXPECT_TRUE(Near(PixelAt(img, 16, 16), {0, 0, 0, 255})) << "top-left: " << Show(PixelAt(img, 16, 16));
+    EXPECT_TRUE(Near(PixelAt(img, 48, 48), {0, 0, 0, 255})) << "bottom-right: " << Show(PixelAt(img, 48, 48));
+    EXPECT_THROW(renderer_->UpdateTexture(atlas, 3, 3, 2, 2, ink), std::invalid_argument);
+}
+
+TEST_F(RendererTest, StaleHandlesAreRefused) {
+    const MeshHandle first = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    renderer_->DestroyMesh(first);
+    const MeshHandle second = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    EXPECT_EQ(second.index, first.index) << "the slot is reused";
+    EXPECT_FALSE(renderer_->IsValid(first));
+    EXPECT_TRUE(renderer_->IsValid(second));
+    frame_.meshes = {Unlit(first, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, 5)))};
+    Draw();
+    EXPECT_EQ(stats_.meshesDrawn, 0) << "a stale handle must not draw the slot's new mesh";
+
+    const TextureHandle colour = renderer_->TargetTexture(target_);
+    renderer_->DestroyRenderTarget(target_);
+    EXPECT_FALSE(renderer_->IsValid(colour)) << "a target's texture goes with it";
+    EXPECT_FALSE(renderer_->ReadPixels(target_).has_value());
+    EXPECT_THROW(renderer_->CreateMesh(MeshData{{{0, 0, 0}}, {}, {}, {}, {0, 0, 1}}), std::invalid_argument);
+}
+
+TEST_F(RendererTest, CountsDrawCallsAndBatchesTheOverlay) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    for (int i = 0; i < 3; ++i)
+        frame_.meshes.push_back(Unlit(box, Vec4(1), glm::translate(Mat4(1.0f), Vec3(i, 0, 8))));
+    const std::vector<std::uint8_t> px(4, 255);
+    const TextureHandle a = renderer_->CreateTexture(1, 1, TextureFormat::Rgba8, px);
+    const TextureHandle b = renderer_->CreateTexture(1, 1, TextureFormat::R8, std::span(px).first(1));
+    for (int i = 0; i < 20; ++i) frame_.overlay.AddQuad(i % 2 ? a : b, {float(i), 0, 2, 2}, Vec4(1));
+    frame_.particles.push_back({{}, false, {Particle{{0, 0, 5}, 1, Vec4(1)}}});
+    Draw();
+    EXPECT_EQ(stats_.meshesDrawn, 3);
+    EXPECT_EQ(stats_.overlayBatches, 1);
+    EXPECT_EQ(stats_.drawCalls, 3 + 1 + 1);
+}
+
+TEST_F(RendererTest, WindowFrameIsLetterboxedWithBlackBars) {
+    frame_.target = {};
+    frame_.clearColour = {1, 1, 1, 1};
+    const PixelSize wide{480, 400};  // the drawable as a landscape window would report it
+    renderer_->Render(frame_, wide);
+    const Image shot = renderer_->ReadScreen();
+    EXPECT_EQ(shot.width, LetterboxViewport(wide).width);
+    EXPECT_EQ(shot.height, 400);
+    EXPECT_TRUE(Near(PixelAt(shot, 0, 0), {255, 255, 255, 255}));
+    std::vector<std::uint8_t> bar(4);
+    glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
+    EXPECT_TRUE(Near({bar[0], bar[1], bar[2], 255}, {0, 0, 0, 255})) << "the bar left of the viewport";
+}
+
+}  // namespace
+}  // namespace lw
