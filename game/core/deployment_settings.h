@@ -1,0 +1,38 @@
+// Settings of a deployment: the score service's base address, the privacy
+// page and the product name, read from a small JSON file and the command line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+inline constexpr std::string_view kDefaultScoreServiceBase = "http://127.0.0.1:8080/";
+inline constexpr std::string_view kDefaultPrivacyPageUrl = "http://127.0.0.1:8080/privacy.html";
+inline constexpr std::string_view kDefaultGameName = "Laneway";
+
+struct DeploymentSettings {
+    std::string scoreServiceBase{kDefaultScoreServiceBase};
+    std::string privacyPageUrl{kDefaultPrivacyPageUrl};
+    std::string gameName{kDefaultGameName};
+};
+
+// `base` + `script`, with exactly one "/" between them.
+std::string ScoreServiceLink(std::string_view base, std::string_view script);
+
+// Reads "scoreServiceBase", "privacyPageUrl" and "gameName" from a JSON object
+// file over `defaults`; a missing file, a bad document or a missing or
+// non-text entry keeps the default (and logs).
+DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, DeploymentSettings defaults = {});
+
+// Applies "--score-service=URL", "--privacy-page=URL" and "--game-name=NAME";
+// other arguments are left to their owners.
+DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std::vector<std::string>& args);
+
+// The settings in force: the score-service links of Modules follow them.
+const DeploymentSettings& CurrentDeployment();
+void UseDeployment(const DeploymentSettings& settings);
+
+}  // namespace lw

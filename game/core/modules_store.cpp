@@ -1,0 +1,323 @@
+// Loading and saving the player's progress: each key with its encoding and
+// default, the language, version and day-change rules, and the date records.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+
+#include "engine/core/world.h"
+#include "engine/prefs/preferences.h"
+#include "game/core/modules.h"
+#include "game/core/rounding.h"
+#include "game/core/save_load_data.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+std::optional<int> ReadStoredInt(const char* key) { return DecodeInt(SaveLoadData::LoadData(key, true)); }
+
+int ReadInt(const char* key, int fallback) { return ReadStoredInt(key).value_or(fallback); }
+
+float ReadThousandths(const char* key, float fallback) {
+    return DecodeThousandths(SaveLoadData::LoadData(key, true)).value_or(fallback);
+}
+
+std::string ReadText(const char* key, const char* fallback) {
+    std::string value = SaveLoadData::LoadData(key, true);
+    return value.empty() ? std::string(fallback) : value;
+}
+
+void WriteInt(const char* key, int value) { SaveLoadData::SaveData(key, EncodeInt(value), true); }
+void WriteText(const char* key, const std::string& value) { SaveLoadData::SaveData(key, value, true); }
+
+std::string WithoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// The game's own writes always give three ints; anything else is absent.
+std::optional<std::vector<int>> ReadThreeInts(const std::string& text) {
+    const auto parts = SplitList(text);
+    if (parts.size() < 3) return std::nullopt;
+    std::vector<int> values;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto v = DecodeInt(parts[i]);
+        if (!v) return std::nullopt;
+        values.push_back(*v);
+    }
+    return values;
+}
+
+int RandomNameNumber() {
+    // The loader always runs inside a world; without one (a bare tool) the
+    // number stays deterministic.
+    return World::HasCurrent() ? RandomRange(0, 1000) : 0;
+}
+
+int LanguagePosition(const std::string& code) {
+    const auto& codes = M::languages.shortCodes;
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    return found == codes.end() ? -1 : static_cast<int>(found - codes.begin());
+}
+
+bool LanguageSupported(int position) {
+    const auto& flags = M::languages.supported;
+    return position >= 0 && static_cast<std::size_t>(position) < flags.size() && flags[static_cast<std::size_t>(position)];
+}
+
+// True when the device language was taken; the caller saves it once the
+// stored settings are in, so the save does not overwrite them with initials.
+bool ApplyLanguageRule() {
+    bool fromDevice = false;
+    if (M::autoCheckLang == 1) {
+        const int position = LanguagePosition(M::languages.deviceLanguageCode);
+        if (LanguageSupported(position)) {
+            M::indexLanguage = position;
+            M::autoCheckLang = 0;
+            fromDevice = true;
+        }
+    }
+    if (!fromDevice) {
+        const int position = std::max(0, LanguagePosition(ReadText("SaveSetLanguage", "EN")));
+        if (LanguageSupported(position)) M::indexLanguage = position;
+    }
+    if (M::indexLanguage < 0) M::indexLanguage = 0;
+    if (M::fbName == "Null" && M::languages.noNameText) M::fbName = M::languages.noNameText(M::indexLanguage);
+    return fromDevice;
+}
+
+void ApplyVersionRule() {
+    Preferences* store = SaveLoadData::Store();
+    if (!store) return;
+    if (store->GetInt("SaveVersionCode", 0) == M::versionCode) return;
+    store->SetInt("SaveVersionCode", M::versionCode);
+    store->Save();
+    // The resume point of an older track layout is meaningless now.
+    for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
+        SaveLoadData::DeleteVar(key);
+}
+
+void ApplyDayChangeRule() {
+    const LocalDateTime today = M::localClock();
+    const auto stored = ReadThreeInts(ReadText("SaveOldDay", "1;1;2000"));
+    const bool sameDay = stored && (*stored)[0] == today.day && (*stored)[1] == today.month && (*stored)[2] == today.year;
+    M::newMissions = M::newChallenge = !sameDay;
+    if (sameDay) return;
+    WriteText("SaveOldDay", std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year));
+    M::coinMaxInvite = 5000;
+    M::SaveCheckInviteFB();
+}
+
+std::string OnlineName(const char* key, const char* prefix) {
+    std::string name = WithoutSpaces(ReadText(key, ""));
+    return name.empty() ? prefix + std::to_string(RandomNameNumber()) : name;
+}
+
+}  // namespace
+
+std::string EncodeInt(int value) { return std::to_string(value); }
+
+std::optional<int> DecodeInt(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::string EncodeThousandths(float value) { return EncodeInt(RoundToInt(static_cast<double>(value) * 1000.0)); }
+
+std::optional<float> DecodeThousandths(std::string_view text) {
+    const auto thousandths = DecodeInt(text);
+    if (!thousandths) return std::nullopt;
+    return static_cast<float>(*thousandths / 1000.0);
+}
+
+std::string JoinList(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += ';';
+        text += items[i];
+    }
+    return text;
+}
+
+std::vector<std::string> SplitList(std::string_view text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const auto sep = text.find(';', start);
+        items.emplace_back(text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        if (sep == std::string_view::npos) return items;
+        start = sep + 1;
+    }
+}
+
+std::string KeepTamperAlphabet(std::string_view text) {
+    std::string kept;
+    for (const char c : text)
+        if (SaveLoadData::banKyTu.find(c) != std::string_view::npos) kept += c;
+    return kept;
+}
+
+LocalDateTime SystemLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+bool IsValidDateTime(const LocalDateTime& t) {
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    const int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59;
+}
+
+void ModulesStore::LoadDataSave(std::string_view deviceId) {
+    SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId(deviceId);
+
+    if (const auto best = ReadStoredInt("SaveScore")) M::totalScore = static_cast<float>(*best);
+    M::totalCoin = ReadInt("SaveCoin", 0);
+    M::totalKey = ReadInt("SaveKey", 0);
+    M::totalSkis = ReadInt("SaveSkis", 5);
+    M::totalHeadStart = ReadInt("SaveHeadStart", 3);
+    M::totalScoreBooster = ReadInt("SaveScoreBooster", 0);
+    M::codeHeroUse = ReadText("SaveBodyHero", "001");
+    M::codeSkisUse = ReadText("SaveSkisHero", "001");
+    M::levelUpgradeRocket = ReadInt("SaveLevelRocket", 0);
+    M::levelUpgradePower = ReadInt("SaveLevelPower", 0);
+    M::levelUpgradeMagnet = ReadInt("SaveLevelMagnet", 0);
+    M::levelUpgradeXPoint = ReadInt("SaveLevelXPoint", 0);
+    M::levelUpgradeCable = ReadInt("SaveLevelCable", 0);
+    M::levelUpgradeSkis = ReadInt("SaveLevelSkis", 0);
+    M::listHeroUnlock = SplitList(ReadText("SaveHeroUnlock", "001"));
+    M::listSkisUnlock = SplitList(ReadText("SaveSkisUnlock", "001"));
+    M::bonusFacebook = ReadText("SaveBonusFacebook", "No");
+    M::autoCheckLang = ReadInt("SaveCheckLanguage", 1);
+    const bool languageFromDevice = ApplyLanguageRule();
+    M::volumeBackground = ReadInt("SaveSetVolumeBG", 1);
+    M::volumeAction = ReadInt("SaveSetVolumeAT", 1);
+    M::reducedEffect = ReadInt("SaveReducedEffect", 0);
+    M::valueSensitivity = ReadInt("SaveSensitivity", 60);
+    M::countryEnemy = ReadInt("SaveCountryEnemy", 1);
+    M::curvedWorld = ReadInt("SaveCurvedWorld", 1);
+    if (languageFromDevice) {
+        SaveCheckLanguage();
+        SaveSettingValue();
+    }
+    M::clickRate = ReadInt("SaveRateGame", 0);
+    M::coinMaxInvite = ReadInt("SaveCheckInviteFB", 5000);
+    ApplyVersionRule();
+    M::indexTypeTerrain = ReadInt("SaveIndexTypeTerrain", 0);
+    M::indexRunTerrain = ReadInt("SaveIndexRunTerrain", 0);
+    M::pointRunTerrain = ReadThousandths("SavePointRunTerrain", 0.0f);
+    M::pointHeroTerrain = ReadThousandths("SavePointHeroTerrain", 0.0f);
+    M::listCodeTerrain = ReadText("SaveCodeRunTerrain", "");
+    M::gameGuide = ReadText("SaveGameGuide", "YES");
+    ApplyDayChangeRule();
+    M::dataMissionsUse = ReadText("SaveDataMissions", "");
+    M::dataChallengeUse = ReadText("SaveDataChallenge", "");
+    M::dataMissionsOld = ReadText("SaveDataMissionsOld", "");
+    M::dataChallengeOld = ReadText("SaveDataChallengeOld", "");
+    M::namePlayOnline = OnlineName("NetworkNamePlay", "Play");
+    M::nameRoomOnline = OnlineName("NetworkNameRoom", "Room");
+    const auto counters = ReadThreeInts(ReadText("SaveBonusWinFirst", "0;0;0")).value_or(std::vector<int>{0, 0, 0});
+    M::bonusFirst = counters[0];
+    M::bonusWin = counters[1];
+    M::totalWin = counters[2];
+}
+
+void ModulesStore::SaveScore() { WriteInt("SaveScore", RoundToInt(M::totalScore)); }
+void ModulesStore::SaveCoin() { WriteInt("SaveCoin", M::totalCoin); }
+void ModulesStore::SaveKey() { WriteInt("SaveKey", M::totalKey); }
+void ModulesStore::SaveSkis() { WriteInt("SaveSkis", M::totalSkis); }
+void ModulesStore::SaveHeadStart() { WriteInt("SaveHeadStart", M::totalHeadStart); }
+void ModulesStore::SaveScoreBooster() { WriteInt("SaveScoreBooster", M::totalScoreBooster); }
+void ModulesStore::SaveBodyHero() { WriteText("SaveBodyHero", M::codeHeroUse); }
+void ModulesStore::SaveSkisHero() { WriteText("SaveSkisHero", M::codeSkisUse); }
+void ModulesStore::SaveLevelRocket() { WriteInt("SaveLevelRocket", M::levelUpgradeRocket); }
+void ModulesStore::SaveLevelPower() { WriteInt("SaveLevelPower", M::levelUpgradePower); }
+void ModulesStore::SaveLevelMagnet() { WriteInt("SaveLevelMagnet", M::levelUpgradeMagnet); }
+void ModulesStore::SaveLevelXPoint() { WriteInt("SaveLevelXPoint", M::levelUpgradeXPoint); }
+void ModulesStore::SaveLevelCable() { WriteInt("SaveLevelCable", M::levelUpgradeCable); }
+void ModulesStore::SaveLevelSkis() { WriteInt("SaveLevelSkis", M::levelUpgradeSkis); }
+void ModulesStore::SaveListHeroUnlock() { WriteText("SaveHeroUnlock", JoinList(M::listHeroUnlock)); }
+void ModulesStore::SaveListSkisUnlock() { WriteText("SaveSkisUnlock", JoinList(M::listSkisUnlock)); }
+
+void ModulesStore::SaveSettingValue() {
+    const auto& codes = M::languages.shortCodes;
+    const bool known = M::indexLanguage >= 0 && static_cast<std::size_t>(M::indexLanguage) < codes.size();
+    WriteText("SaveSetLanguage", known ? codes[static_cast<std::size_t>(M::indexLanguage)] : std::string("EN"));
+    WriteInt("SaveSetVolumeBG", M::volumeBackground);
+    WriteInt("SaveSetVolumeAT", M::volumeAction);
+    WriteInt("SaveReducedEffect", M::reducedEffect);
+    WriteInt("SaveSkyEffect", M::skyEffect);
+    WriteInt("SaveSensitivity", M::valueSensitivity);
+    WriteInt("SaveCountryEnemy", M::countryEnemy);
+    WriteInt("SaveCurvedWorld", M::curvedWorld);
+}
+
+void ModulesStore::SaveGameGuide() { WriteText("SaveGameGuide", M::gameGuide); }
+void ModulesStore::SaveDataMissions() { WriteText("SaveDataMissions", M::dataMissionsUse); }
+void ModulesStore::SaveDataChallenge() { WriteText("SaveDataChallenge", M::dataChallengeUse); }
+void ModulesStore::SaveDataMissionsOld() { WriteText("SaveDataMissionsOld", M::dataMissionsOld); }
+void ModulesStore::SaveDataChallengeOld() { WriteText("SaveDataChallengeOld", M::dataChallengeOld); }
+void ModulesStore::SaveRateGame() { WriteInt("SaveRateGame", M::clickRate); }
+void ModulesStore::SaveCheckLanguage() { WriteInt("SaveCheckLanguage", M::autoCheckLang); }
+void ModulesStore::SaveCheckInviteFB() { WriteInt("SaveCheckInviteFB", M::coinMaxInvite); }
+void ModulesStore::SaveIndexTypeTerrain() { WriteInt("SaveIndexTypeTerrain", M::indexTypeTerrain); }
+void ModulesStore::SaveIndexRunTerrain() { WriteInt("SaveIndexRunTerrain", M::indexRunTerrain); }
+void ModulesStore::SavePointRunTerrain() { WriteText("SavePointRunTerrain", EncodeThousandths(M::pointRunTerrain)); }
+void ModulesStore::SavePointHeroTerrain() { WriteText("SavePointHeroTerrain", EncodeThousandths(M::pointHeroTerrain)); }
+void ModulesStore::SaveCodeRunTerrain() { WriteText("SaveCodeRunTerrain", M::listCodeTerrain); }
+
+void ModulesStore::SaveNetworkNamePlay() {
+    M::namePlayOnline = KeepTamperAlphabet(M::namePlayOnline);
+    WriteText("NetworkNamePlay", M::namePlayOnline);
+}
+
+void ModulesStore::SaveNetworkNameRoom() {
+    M::nameRoomOnline = KeepTamperAlphabet(M::nameRoomOnline);
+    WriteText("NetworkNameRoom", M::nameRoomOnline);
+}
+
+void ModulesStore::SaveBonusWinFirst() {
+    WriteText("SaveBonusWinFirst", EncodeInt(M::bonusFirst) + ";" + EncodeInt(M::bonusWin) + ";" + EncodeInt(M::totalWin));
+}
+
+void ModulesStore::SaveNewDateTime(const std::string& firstSave) {
+    Preferences* store = SaveLoadData::Store();
+    if (!store) return;
+    const LocalDateTime now = M::localClock();
+    store->SetInt(firstSave + "Year", now.year);
+    store->SetInt(firstSave + "Month", now.month);
+    store->SetInt(firstSave + "Day", now.day);
+    store->SetInt(firstSave + "Hour", now.hour);
+    store->SetInt(firstSave + "Minute", now.minute);
+    store->SetInt(firstSave + "Second", now.second);
+    store->Save();
+}
+
+LocalDateTime ModulesStore::LoadOldDateTime(const std::string& firstSave) {
+    const LocalDateTime now = M::localClock();
+    const Preferences* store = SaveLoadData::Store();
+    if (!store) return now;
+    const LocalDateTime stored{
+        store->GetInt(firstSave + "Year", now.year),     store->GetInt(firstSave + "Month", now.month),
+        store->GetInt(firstSave + "Day", now.day),       store->GetInt(firstSave + "Hour", now.hour),
+        store->GetInt(firstSave + "Minute", now.minute), store->GetInt(firstSave + "Second", now.second),
+    };
+    return IsValidDateTime(stored) ? stored : now;
+}
+
+}  // namespace lw

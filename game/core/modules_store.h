@@ -1,0 +1,96 @@
+// The progress store's side of Modules: the loader that fills the fields from
+// the preference store at start, one save operation per stored value (each
+// writes through at once), the date records and the injectable local clock.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+struct LocalDateTime {
+    int year = 2000;
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const LocalDateTime&) const = default;
+};
+
+using LocalClock = std::function<LocalDateTime()>;
+LocalDateTime SystemLocalTime();
+// Whether the six components name a real calendar date and time of day.
+bool IsValidDateTime(const LocalDateTime& t);
+
+// What the language table and the device tell the loader's language rule.
+struct StoreLanguages {
+    std::vector<std::string> shortCodes{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
+    std::vector<bool> supported = std::vector<bool>(11, true);
+    std::string deviceLanguageCode;                    // "" when unknown
+    std::function<std::string(int)> noNameText;        // localised topNoName of a language
+};
+
+struct ModulesStore {
+    // Read on every use, so tests and the driver can move the day.
+    static inline LocalClock localClock = SystemLocalTime;
+    static inline StoreLanguages languages;
+
+    // Sets the tamper key from `deviceId` and reads every stored value.
+    static void LoadDataSave(std::string_view deviceId);
+
+    static void SaveScore();
+    static void SaveCoin();
+    static void SaveKey();
+    static void SaveSkis();
+    static void SaveHeadStart();
+    static void SaveScoreBooster();
+    static void SaveBodyHero();
+    static void SaveSkisHero();
+    static void SaveLevelRocket();
+    static void SaveLevelPower();
+    static void SaveLevelMagnet();
+    static void SaveLevelXPoint();
+    static void SaveLevelCable();
+    static void SaveLevelSkis();
+    static void SaveListHeroUnlock();
+    static void SaveListSkisUnlock();
+    static void SaveSettingValue();
+    static void SaveGameGuide();
+    static void SaveDataMissions();
+    static void SaveDataChallenge();
+    static void SaveDataMissionsOld();
+    static void SaveDataChallengeOld();
+    static void SaveRateGame();
+    static void SaveCheckLanguage();
+    static void SaveCheckInviteFB();
+    static void SaveIndexTypeTerrain();
+    static void SaveIndexRunTerrain();
+    static void SavePointRunTerrain();
+    static void SavePointHeroTerrain();
+    static void SaveCodeRunTerrain();
+    // The two names lose every character the tamper copy cannot carry first.
+    static void SaveNetworkNamePlay();
+    static void SaveNetworkNameRoom();
+    static void SaveBonusWinFirst();
+
+    static void SaveNewDateTime(const std::string& firstSave);
+    // A missing component is taken from now; an impossible date reads as now.
+    static LocalDateTime LoadOldDateTime(const std::string& firstSave);
+};
+
+// Stored-value encodings, shared with tests and the driver.
+std::string EncodeInt(int value);
+// Optional "-" then digits within 32 bits; anything else is absent.
+std::optional<int> DecodeInt(std::string_view text);
+std::string EncodeThousandths(float value);
+std::optional<float> DecodeThousandths(std::string_view text);
+std::string JoinList(const std::vector<std::string>& items);
+std::vector<std::string> SplitList(std::string_view text);
+// Keeps only the characters the tamper copy can carry.
+std::string KeepTamperAlphabet(std::string_view text);
+
+}  // namespace lw

@@ -1,0 +1,286 @@
+// The run's state steps: reset, revival, game over and the dialogs around them.
+#include "game/core/run_lifecycle.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/world.h"
+#include "game/core/modules.h"
+#include "game/core/rounding.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void ClearPowerUps() {
+    M::useSkis = M::usePower = M::useMagnet = M::useRocket = false;
+    M::useJumper = M::useXPoint = M::useCable = M::useBonus = false;
+}
+
+void SetActiveIfPresent(const ObjectRef& ref, bool active) {
+    if (GameObject* object = ref.Get()) object->SetActive(active);
+}
+
+void HideIfPresent(const ObjectRef& ref) { SetActiveIfPresent(ref, false); }
+
+void DestroyChildren(const ObjectRef& ref) {
+    GameObject* parent = ref.Get();
+    if (!parent) return;
+    for (const ObjectRef& child : parent->Children())
+        if (GameObject* c = child.Get()) c->GetWorld().Destroy(c);
+}
+
+ObjectRef PageContainer(NextPage page) {
+    switch (page) {
+        case NextPage::highScore: return M::containHighScore;
+        case NextPage::openBox: return M::containOpenBox;
+        case NextPage::achievement: return M::containAchievement;
+        case NextPage::none: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void RunLifecycle::ResetGame() {
+    offer_.Stop();
+    runBanked_ = false;
+
+    M::statusGame = StatusGame::menu;
+    M::startBonusRoad = false;
+    M::speedGame = 0.78f;
+    M::speedAddMoreUse = 1.0f;
+    M::coinPlayer = 0;
+    M::scorePlayer = 0.0f;
+    M::xPointPlayer = 1;
+    M::numberXpoint = 1;
+    ClearPowerUps();
+    M::allowUseHoverbike = true;
+    M::distanceEnemy = 1;
+    M::timeSaveMe = 0;
+    M::totalMysteryBox = 0;
+    M::pitchCoin = 0.95f;
+    M::oldTime = 0.0f;
+    M::showScorePlay = false;
+    M::runGameOverEffect = false;
+    M::getPointFirst = false;
+
+    scene_.ResetMissions();
+    scene_.ResetChallenge();
+    HideIfPresent(M::panelCrackGlass);
+    scene_.LoadRivalList();
+    for (const ObjectRef* panel : {&M::panelHighScoreNow, &M::panelViewEnemy, &M::panelBonus, &M::panelBGEffectBonus,
+                                   &M::panelTextEffectBonus, &M::panelTextEffectWinLose, &M::parentResultOnline})
+        HideIfPresent(*panel);
+
+    if (M::gameGuide == "YES") {
+        M::stepGuide = 0;
+        if (GameObject* guide = M::panelGameGuide.Get()) {
+            for (const ObjectRef& child : guide->Children()) SetActiveIfPresent(child, true);
+            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) scene_.SetText(*text, "Swipe left");
+            if (GameObject* arrow = M::GetChildObject(guide, "ArrowGuide")) arrow->SetLocalEulerAngles(Vec3(0.0f));
+            if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) scene_.SetImageEnabled(*icon, false);
+        }
+    }
+
+    DestroyChildren(M::containButtonBuy);
+    DestroyChildren(M::containMesItems);
+    if (GameObject* text = M::textXPointPlay.Get()) scene_.SetText(*text, "x" + std::to_string(M::xPointPlayer));
+    scene_.ResetHighItems();
+    M::startViewOnline = false;
+}
+
+void RunLifecycle::StartMainGame() {
+    M::statusGame = StatusGame::start;
+    scene_.SetupCharacterStart();
+}
+
+bool RunLifecycle::HandleReborn() {
+    // Reviving a banked run would bank its coins a second time.
+    if (runBanked_) return false;
+    const int cost = RevivalPrice(M::timeSaveMe);
+    if (M::totalKey < cost) return false;
+    M::totalKey -= cost;
+    M::SaveKey();
+
+    scene_.ResetHeroItems();
+    RebornGame();
+    scene_.RestartHero();
+    if (GameObject* effect = M::parReborn.Get()) scene_.PlayParticles(*effect);
+    scene_.PlaySound(M::audioParReborn);
+    if (const GameObject* hero = M::mainCharacter.Get()) scene_.ClearAround(hero->Position(), M::rangeReborn * M::speedGame);
+    scene_.RestartChaser();
+    scene_.SetHeroRunning();
+    return true;
+}
+
+void RunLifecycle::RebornGame() {
+    M::statusGame = StatusGame::play;
+    M::speedAddMoreUse = 1.0f;
+    ClearPowerUps();
+    M::distanceEnemy = 2;
+    M::timeSaveMe = SaturatingAdd(M::timeSaveMe, 1);
+    HideIfPresent(M::panelCrackGlass);
+    M::runGameOverEffect = false;
+    M::getPointFirst = false;
+    runBanked_ = false;
+}
+
+NextPage RunLifecycle::HandleGameOver() {
+    if (runBanked_) return NextPage::none;
+    runBanked_ = true;
+    offer_.Stop();
+
+    UpdateIndexRunTerrain();
+    M::showScorePlay = true;
+    M::totalCoin = SaturatingAdd(M::totalCoin, M::coinPlayer);
+    M::SaveCoin();
+
+    NextPage page = NextPage::achievement;
+    if (M::scorePlayer > M::totalScore) {
+        M::totalScore = M::scorePlayer;
+        M::SaveScore();
+        page = NextPage::highScore;
+    } else if (M::totalMysteryBox > 0) {
+        M::nextPageOpenBox = "ShowAchievement";
+        page = NextPage::openBox;
+    }
+    OpenPage(page);
+    return page;
+}
+
+void RunLifecycle::OpenPage(NextPage page) {
+    GameObject* container = PageContainer(page).Get();
+    if (container) container->SetActive(true);
+    HideIfPresent(M::containMainGame);
+    scene_.CallStartPage(page, container ? M::GetChildObject(container, "MainCamera") : nullptr);
+}
+
+void RunLifecycle::ShowBonusFirst() {
+    M::totalCoin = SaturatingAdd(M::totalCoin, 5000);
+    M::SaveCoin();
+    auto& boards = M::listSkisUnlock;
+    if (std::find(boards.begin(), boards.end(), M::codeSkisReward) == boards.end()) {
+        boards.push_back(M::codeSkisReward);
+        M::SaveListSkisUnlock();
+    }
+    M::bonusFirst = 1;
+    M::SaveBonusWinFirst();
+    if (GameObject* box = M::bonusFirstBox.Get()) {
+        box->SetActive(true);
+        scene_.FireTrigger(*box, "TriOpen");
+    }
+}
+
+void RunLifecycle::Decline() {
+    if (runBanked_) return;
+    if (M::bonusFirst < 1)
+        ShowBonusFirst();
+    else
+        HandleGameOver();
+}
+
+void RunLifecycle::SetAllowHoverbike(bool valueSet) {
+    if (M::allowUseHoverbike == valueSet) return;
+    M::allowUseHoverbike = valueSet;
+    const GameObject* buttons = M::containButtonBuy.Get();
+    if (!buttons) return;
+    for (const ObjectRef& ref : buttons->Children()) {
+        GameObject* button = ref.Get();
+        if (!button || !scene_.IsHeadStartButton(*button)) continue;
+        GameObject* lock = M::GetChildObject(button, "IconLock");
+        if (!lock) continue;
+        scene_.SetImageEnabled(*lock, !valueSet);
+        for (const ObjectRef& child : lock->Children()) SetActiveIfPresent(child, !valueSet);
+    }
+}
+
+void RunLifecycle::UpdateIndexRunTerrain() {
+    const std::optional<TrackResumePoint> point = scene_.GetPointRunTerrain();
+    if (!point) return;
+    const int runIndex = RoundToInt(point->runIndex);
+    if (runIndex < 0) return;
+    M::indexTypeTerrain = RoundToInt(point->sceneIndex);
+    M::indexRunTerrain = runIndex;
+    M::pointRunTerrain = point->depth;
+    M::pointHeroTerrain = point->groundHeight;
+    M::listCodeTerrain = point->pendingCodes;
+    M::SaveIndexTypeTerrain();
+    M::SaveIndexRunTerrain();
+    M::SavePointRunTerrain();
+    M::SavePointHeroTerrain();
+    M::SaveCodeRunTerrain();
+}
+
+void RunLifecycle::QuitRunFromPause() {
+    offer_.Stop();
+    if (runBanked_) return;
+    runBanked_ = true;
+    UpdateIndexRunTerrain();
+    if (M::scorePlayer > M::totalScore) {
+        M::totalScore = M::scorePlayer;
+        M::SaveScore();
+    }
+    M::totalCoin = SaturatingAdd(M::totalCoin, M::coinPlayer);
+    M::SaveCoin();
+}
+
+int RunLifecycle::SaveMePrice() const { return RevivalPrice(M::timeSaveMe); }
+
+bool RunLifecycle::OpenSaveMe() {
+    // An online race has no revival; a banked run has nothing left to save.
+    if (M::statusGame != StatusGame::over || M::startViewOnline || runBanked_) return false;
+    offer_.Start(M::SecondsToTimePerFrame(timeCooldown));
+    return true;
+}
+
+void RunLifecycle::SaveMeFixedStep() {
+    if (!offer_.Step()) return;
+    Decline();
+    HideIfPresent(M::mesSaveMeBox);
+}
+
+void RunLifecycle::ButtonSaveMeClick() {
+    if (!offer_.Accept()) return;
+    scene_.PlaySound(M::audioButton);
+    if (!HandleReborn()) {
+        SetActiveIfPresent(M::mesNotEnoughKey, true);
+        scene_.ShowNeedKeys(SaveMePrice(), M::totalKey);
+    }
+    if (GameObject* box = M::mesSaveMeBox.Get()) scene_.FireTrigger(*box, "TriClose");
+}
+
+void RunLifecycle::PanelOutsideClick() {
+    if (!offer_.IsOpen()) return;
+    offer_.Stop();
+    Decline();
+    HideIfPresent(M::mesSaveMeBox);
+}
+
+void RunLifecycle::BuyKeysApply() {
+    if (!HandleReborn()) {
+        Decline();
+        scene_.PlaySound(M::audioButton);
+    }
+    HideIfPresent(M::mesNotEnoughKey);
+}
+
+void RunLifecycle::BuyKeysCancel() {
+    Decline();
+    HideIfPresent(M::mesNotEnoughKey);
+    scene_.PlaySound(M::audioButton);
+}
+
+void RunLifecycle::CloseBonusFirst() {
+    HideIfPresent(M::bonusFirstBox);
+    HandleGameOver();
+    scene_.PlaySound(M::audioButton);
+}
+
+}  // namespace lw
