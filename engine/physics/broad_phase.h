@@ -1,0 +1,22 @@
+// Private sort-and-sweep broad phase: pairs of boxes whose bounds overlap,
+// swept along the world axis on which the boxes are spread widest.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/box_geometry.h"
+
+namespace lw {
+
+struct BroadEntry {
+    uint32_t index = 0;  // collider slot
+    Aabb bounds;
+    bool moves = false;  // attached to a body; two unmoving boxes never pair
+};
+
+// Pairs as (lower slot, higher slot), sorted. Reorders entries.
+std::vector<std::pair<uint32_t, uint32_t>> FindOverlappingPairs(std::vector<BroadEntry>& entries);
+
+}  // namespace lw

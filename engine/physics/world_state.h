@@ -1,0 +1,125 @@
+// Private state of a physics world: slot pools of bodies and colliders, the
+// touching pairs of the last step and its events. Shared by the world's files.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/physics/box_geometry.h"
+#include "engine/physics/physics.h"
+
+namespace lw {
+
+// Slots are reused last-freed first, which keeps id assignment reproducible.
+template <typename T>
+class SlotPool {
+public:
+    struct Slot {
+        T value{};
+        uint32_t generation = 1;
+        bool alive = false;
+    };
+
+    template <typename Id>
+    Id Add(T value) {
+        uint32_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots_.size());
+            slots_.emplace_back();
+        }
+        slots_[index].value = std::move(value);
+        slots_[index].alive = true;
+        return Id{index, slots_[index].generation};
+    }
+
+    template <typename Id>
+    void Remove(Id id) {
+        if (!Find(id)) return;
+        Slot& slot = slots_[id.index];
+        slot.alive = false;
+        slot.value = T{};
+        ++slot.generation;
+        free_.push_back(id.index);
+    }
+
+    template <typename Id>
+    T* Find(Id id) {
+        if (id.index >= slots_.size()) return nullptr;
+        Slot& slot = slots_[id.index];
+        return slot.alive && slot.generation == id.generation ? &slot.value : nullptr;
+    }
+
+    template <typename Id>
+    const T* Find(Id id) const {
+        return const_cast<SlotPool*>(this)->Find(id);
+    }
+
+    std::vector<Slot>& Slots() { return slots_; }
+    const std::vector<Slot>& Slots() const { return slots_; }
+
+private:
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+struct Body {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 velocity{0.0f};
+    bool kinematic = false;
+    bool useGravity = true;
+    glm::bvec3 locked{false};
+    bool sleeping = false;
+    float restTime = 0.0f;
+};
+
+struct Collider {
+    BodyId body;
+    Pose local;  // the pose itself when static, the offset to the body otherwise
+    glm::vec3 size{1.0f};
+    glm::vec3 centre{0.0f};
+    bool trigger = false;
+    bool enabled = true;
+    int layer = 0;
+    uint64_t userValue = 0;
+    Obb box;  // world box, refreshed on every change
+    Aabb bounds;
+    Obb previousBox;  // world box at the end of the last step
+};
+
+struct PairKey {
+    ColliderId a;
+    ColliderId b;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct TouchingPair {
+    bool trigger = false;
+    uint64_t userA = 0;
+    uint64_t userB = 0;
+    glm::vec3 normal{0.0f};
+    glm::vec3 centroid{0.0f};
+};
+
+struct PhysicsWorld::State {
+    CollisionLayers layers;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    SlotPool<Body> bodies;
+    SlotPool<Collider> colliders;
+    std::map<PairKey, TouchingPair> touching;
+    std::vector<ContactEvent> events;
+
+    ColliderId IdOf(uint32_t index) const { return ColliderId{index, colliders.Slots()[index].generation}; }
+    Pose WorldPose(const Collider& collider) const;
+    void Refresh(Collider& collider) const;
+    void RefreshCollidersOf(BodyId body);
+};
+
+// How close two boxes must come to count as touching; keeps a resting body in
+// contact although each push leaves it exactly on the surface.
+inline constexpr float kContactMargin = 0.01f;
+
+}  // namespace lw

@@ -1,0 +1,118 @@
+// Physics on scene objects: Rigidbody and BoxCollider behaviours backed by
+// the physics world, kept in step with their objects' transforms, and the
+// contact events delivered to the behaviours of both objects.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+namespace lw {
+
+class ScenePhysics;
+
+class Rigidbody : public Behaviour {
+public:
+    bool kinematic = false;
+    bool useGravity = true;
+    glm::bvec3 lockedAxes{false};
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Vec3 Velocity() const;
+    void SetVelocity(const Vec3& v);
+    void AddVelocityChange(const Vec3& change);
+    void SetKinematic(bool on);
+    void SetUseGravity(bool on);
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+    BodyId Id() const { return body_; }
+
+private:
+    friend class ScenePhysics;
+    BodyId body_;
+    Vec3 lastWritten_{0.0f};
+};
+
+class BoxCollider : public Behaviour {
+public:
+    BoxCollider() = default;
+    BoxCollider(const Vec3& size, const Vec3& centre, bool trigger) : size_(size), centre_(centre), trigger_(trigger) {}
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    const Vec3& Size() const { return size_; }
+    const Vec3& Centre() const { return centre_; }
+    bool IsTrigger() const { return trigger_; }
+    void SetSize(const Vec3& size);
+    void SetCentre(const Vec3& centre);
+    void SetTrigger(bool trigger);
+    // The rigid body this collider moves with: on its object or a parent.
+    Rigidbody* AttachedBody() const;
+    ColliderId Id() const { return collider_; }
+    // World-space box, for debugging and overlap logic.
+    Vec3 WorldCentre() const;
+    Vec3 WorldHalfExtents() const;
+
+private:
+    friend class ScenePhysics;
+    Vec3 size_{1.0f};
+    Vec3 centre_{0.0f};
+    bool trigger_ = false;
+    ColliderId collider_;
+    std::uint64_t key_ = 0;
+    Pose lastPose_;
+    int lastLayer_ = -1;
+};
+
+struct SceneRayHit {
+    BoxCollider* collider = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// One per world; created by the runtime and reached through Current().
+class ScenePhysics : public System {
+public:
+    explicit ScenePhysics(World& world);
+    ~ScenePhysics() override;
+    static ScenePhysics& Current();
+    static bool HasCurrent();
+
+    PhysicsWorld& Physics() { return physics_; }
+    CollisionLayers& Layers() { return physics_.Layers(); }
+
+    void FixedStep(float dt) override;
+
+    std::optional<SceneRayHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
+    // Valid until the next physics step.
+    std::vector<BoxCollider*> OverlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask = kAllLayers,
+                                            bool includeTriggers = true) const;
+
+private:
+    friend class Rigidbody;
+    friend class BoxCollider;
+    void AddCollider(BoxCollider& c);
+    void RemoveCollider(BoxCollider& c);
+    void SyncPoses();
+    void WriteBack();
+    void Dispatch();
+    BoxCollider* Lookup(std::uint64_t key) const;
+
+    World& world_;
+    PhysicsWorld physics_;
+    std::map<std::uint64_t, BoxCollider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::uint64_t nextKey_ = 1;
+    ScenePhysics* previous_ = nullptr;
+};
+
+}  // namespace lw
