@@ -1,0 +1,58 @@
+// What the interface asks the renderer and the text engine to draw, in draw
+// order, in viewport pixels with the origin at the viewport's bottom-left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/ui/geometry.h"
+
+namespace lw::ui {
+
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };
+enum class HAlign : std::uint8_t { Left, Center, Right };
+enum class VAlign : std::uint8_t { Top, Middle, Bottom };
+
+struct TextAlign {
+    HAlign horizontal = HAlign::Center;
+    VAlign vertical = VAlign::Middle;
+    bool operator==(const TextAlign&) const = default;
+};
+
+// Vertical colour gradient across a text, top to bottom.
+struct Gradient {
+    Color top{1.0f};
+    Color bottom{1.0f};
+};
+
+struct DrawQuad {
+    Rect rect;
+    std::string sprite;  // empty: a plain coloured rectangle
+    Color color{1.0f};   // alpha already multiplied down the tree
+    // Horizontal fills from the left, vertical from the bottom, radial
+    // clockwise from the top.
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;
+    Rect clip;  // scissor; always set
+};
+
+struct DrawText {
+    std::string text;
+    int fontId = 0;
+    float pixelSize = 0.0f;
+    Color color{1.0f};
+    TextAlign align;
+    float wrapWidth = 0.0f;  // 0: no wrapping
+    Rect rect;
+    bool rich = false;  // "<color=...>" markup for the text engine to parse
+    std::optional<Gradient> gradient;
+    Rect clip;
+};
+
+using DrawItem = std::variant<DrawQuad, DrawText>;
+using DrawList = std::vector<DrawItem>;
+
+}  // namespace lw::ui
