@@ -15,10 +15,11 @@ if(LANEWAY_SANITIZE)
   target_link_options(laneway_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# laneway_library(NAME DEPS...) builds every .cpp in the calling folder into a
+# laneway_library(NAME DEPS...) builds every .cpp but main.cpp in the calling folder into a
 # static library NAME that links DEPS publicly.
 function(laneway_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # an executable's entry point
   if(NOT sources AND NOT LANEWAY_STRICT)
     message(WARNING "${name}: no sources yet; library skipped")
     return()

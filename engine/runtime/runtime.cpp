@@ -1,0 +1,107 @@
+// Frame order: platform events into input; the interface takes its touches;
+// HTTP transfers advance; the world steps (behaviours, physics, timers,
+// animation); then the scene and the interface are drawn.
+#include "engine/runtime/runtime.h"
+
+#include "engine/core/log.h"
+#include "engine/runtime/offline_http.h"
+
+namespace lw {
+
+Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
+    dataFolder_ = options.storeFolder.empty() ? DefaultDataFolder() : options.storeFolder;
+    std::filesystem::create_directories(dataFolder_);
+    if (!options.headless) SetLogFile(dataFolder_ / "laneway.log");
+    if (options.headless) {
+        auto headless = std::make_unique<HeadlessPlatform>();
+        headless_ = headless.get();
+        platform_ = std::move(headless);
+    } else {
+        platform_ = CreateSdlPlatform(options.window);
+        renderer_ = std::make_unique<Renderer>();
+    }
+    world_ = std::make_unique<World>(options.seed);
+    physics_ = std::make_unique<ScenePhysics>(*world_);
+    graphics_ = std::make_unique<SceneGraphics>(renderer_.get());
+    fonts_ = std::make_unique<FontLibrary>();
+    text_ = std::make_unique<TextSystem>(*fonts_);
+    uiRenderer_ = std::make_unique<UiRenderer>(*text_, renderer_.get());
+    ui_.SetTextMeasurer(uiRenderer_.get());
+    audio_ = std::make_unique<AudioDevice>(options.audio && !options.headless);
+    if (options.network) {
+        http_ = CreateCurlHttpClient();
+    } else {
+        http_ = std::make_unique<OfflineHttpClient>();
+    }
+    prefs_ = std::make_unique<Preferences>(dataFolder_);
+    device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId);
+    platform_->SetVsync(options.window.vsync);
+}
+
+Runtime::~Runtime() {
+    prefs_->WaitForWrites();
+    // Objects go before the systems they registered with.
+    world_.reset();
+    physics_.reset();
+}
+
+void Runtime::PumpEvents() {
+    PlatformEvent e;
+    while (platform_->PollEvent(e)) {
+        switch (e.type) {
+            case PlatformEvent::Type::Quit: quit_ = true; break;
+            case PlatformEvent::Type::FocusLost:
+                if (onFocusLost) onFocusLost();
+                break;
+            case PlatformEvent::Type::KeyDown:
+                if (e.key == Key::F11 && !e.repeat) platform_->ToggleFullscreen();
+                break;
+            default: break;
+        }
+        input_.Queue(e);
+    }
+}
+
+void Runtime::Frame(double dt) {
+    PumpEvents();
+    input_.NewFrame();
+    const PixelRect vp = platform_->GameViewport();
+    ui_.SetViewport({float(vp.x), float(vp.y), float(vp.width), float(vp.height)});
+    ui_.Update(input_);
+    if (ui_.FocusedInput() != nullptr) {
+        if (!platform_->IsTextInputActive()) platform_->StartTextInput();
+    } else if (platform_->IsTextInputActive()) {
+        platform_->StopTextInput();
+    }
+    input_.SetTextFocus(ui_.FocusedInput() != nullptr);
+    http_->Poll();
+    world_->Step(dt);
+    if (renderer_) Draw(true, {});
+}
+
+void Runtime::Draw(bool present, const std::filesystem::path& screenshot) {
+    graphics_->BuildFrame(*world_, frame_);
+    frame_.overlay.Clear();
+    uiRenderer_->Build(ui_.BuildDrawList(), frame_.overlay);
+    stats_ = graphics_->Draw(frame_, platform_->DrawableSize());
+    if (!screenshot.empty()) renderer_->SaveScreenshot(screenshot);
+    if (present) platform_->SwapBuffers();
+}
+
+std::string Runtime::Screenshot(const std::filesystem::path& file) {
+    if (!renderer_) return "screenshots need a window (leave out --headless)";
+    Draw(true, file);
+    if (!std::filesystem::exists(file)) return "could not write " + file.string();
+    return "";
+}
+
+void Runtime::RunInteractive() {
+    FrameLimiter limiter;
+    Clock& clock = world_->GetClock();
+    while (!quit_) {
+        const double dt = limiter.Wait(clock.targetFrameRate);
+        Frame(dt);
+    }
+}
+
+}  // namespace lw

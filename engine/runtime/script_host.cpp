@@ -1,0 +1,65 @@
+// Scripted input. Events are queued for the next frames: a tap's press and
+// release land on consecutive frames, a swipe's press, move and release too.
+#include "engine/runtime/script_host.h"
+
+namespace lw {
+
+void RuntimeScriptHost::AdvanceFrame() {
+    if (paced_) pacer_.Wait(runtime_.GetWorld().GetClock().targetFrameRate);
+    runtime_.Frame(kFrameSeconds);
+}
+
+void RuntimeScriptHost::Touch(PlatformEvent::Type type, Vec2 reference) {
+    const Vec2 window = runtime_.Ui().ReferenceToWindow(reference);
+    PlatformEvent e;
+    e.type = type;
+    e.id = kTouchId;
+    e.x = window.x;
+    e.y = window.y;
+    runtime_.GetInput().Queue(e);
+}
+
+void RuntimeScriptHost::Tap(float x, float y) {
+    Touch(PlatformEvent::Type::TouchDown, {x, y});
+    Touch(PlatformEvent::Type::TouchUp, {x, y});
+}
+
+void RuntimeScriptHost::Swipe(const std::string& direction) {
+    const Vec2 start(240.0f, 300.0f);
+    Vec2 step(0.0f);
+    if (direction == "left") step = {-1, 0};
+    else if (direction == "right") step = {1, 0};
+    else if (direction == "up") step = {0, 1};
+    else step = {0, -1};
+    Touch(PlatformEvent::Type::TouchDown, start);
+    Touch(PlatformEvent::Type::TouchMove, start + step * (kSwipeLength * 0.5f));
+    Touch(PlatformEvent::Type::TouchMove, start + step * kSwipeLength);
+    Touch(PlatformEvent::Type::TouchUp, start + step * kSwipeLength);
+}
+
+void RuntimeScriptHost::DoubleTap() {
+    Tap(240.0f, 300.0f);
+    Tap(240.0f, 300.0f);
+}
+
+void RuntimeScriptHost::Back() { runtime_.GetInput().Queue(Gesture::Back); }
+
+std::string RuntimeScriptHost::Click(const std::string& widget) {
+    return runtime_.Ui().QueueClick(widget, runtime_.GetInput());
+}
+
+std::vector<std::string> RuntimeScriptHost::ClickableWidgets() { return runtime_.Ui().ClickableNames(); }
+
+std::string RuntimeScriptHost::Screenshot(const std::string& file) { return runtime_.Screenshot(file); }
+
+nlohmann::ordered_json RuntimeScriptHost::Dump() {
+    nlohmann::ordered_json out;
+    const Clock& clock = runtime_.GetWorld().GetClock();
+    out["frame"] = clock.FrameCount();
+    out["time"] = clock.Time();
+    const nlohmann::ordered_json fields = runtime_.Fields().Dump();
+    for (const auto& [key, value] : fields.items()) out[key] = value;
+    return out;
+}
+
+}  // namespace lw

@@ -1,0 +1,11 @@
+// The game's scenes: the loading scene and the main scene, assembled from
+// what each subsystem builds.
+#pragma once
+
+#include "game/core/game_context.h"
+
+namespace lw {
+
+void RegisterGameScenes(GameContext& game);
+
+}  // namespace lw
