@@ -1,0 +1,84 @@
+// Request handling for the score and offer scripts. Every refusal answers a
+// body other than "Done", so the game keeps its counters for the next post.
+#include "server/score/score_service.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace lw::score {
+namespace {
+
+Reply BadRequest() { return {400, "Bad request"}; }
+
+}  // namespace
+
+ScoreService::ScoreService(ScoreStore& store, Offers offers, ServiceSettings settings,
+                           std::function<std::int64_t()> today)
+    : settings_(std::move(settings)), offers_(std::move(offers)), today_(std::move(today)),
+      cache_(store, settings_.cacheAge), batcher_(store, settings_.maxBatch, [this] { cache_.Invalidate(); }) {
+    settings_.base = NormaliseBase(settings_.base);
+}
+
+void ScoreService::Handle(std::string_view path, std::string_view body, const std::function<void(Reply)>& reply) {
+    if (!path.starts_with(settings_.base)) return reply({404, "Not found"});
+    const std::string_view script = path.substr(settings_.base.size());
+    const auto form = ParseForm(body);
+    if (script == "PostScoreKQ.php") return form ? HandlePost(*form, reply) : reply(BadRequest());
+    ListKind kind = ListKind::World;
+    if (script == "GetScoreKQ.php") {
+        kind = ListKind::World;
+    } else if (script == "GetScoreCountryKQ.php") {
+        kind = ListKind::Country;
+    } else if (script == "GetDataMultiplayerKQ.php") {
+        kind = ListKind::Multiplayer;
+    } else if (script == "GetMissions.php") {
+        return reply(form ? HandleOffer(*form, kMissionsTable, true) : BadRequest());
+    } else if (script == "GetChallenge.php") {
+        return reply(form ? HandleOffer(*form, kChallengeTable, false) : BadRequest());
+    } else {
+        return reply({404, "Not found"});
+    }
+    reply(form ? HandleList(*form, kind) : BadRequest());
+}
+
+void ScoreService::Stop() { batcher_.Stop(); }
+
+void ScoreService::HandlePost(const Form& form, const std::function<void(Reply)>& reply) {
+    auto post = ReadPost(form, settings_.limits);
+    if (!post) return reply(BadRequest());
+    const bool queued = batcher_.Submit(std::move(*post), [reply](std::optional<PostOutcome> outcome) {
+        if (!outcome) return reply({500, "Error"});
+        if (*outcome == PostOutcome::Refused) return reply({403, "Refused"});
+        reply({200, "Done"});
+    });
+    if (!queued) reply({503, "Stopping"});
+}
+
+Reply ScoreService::HandleList(const Form& form, ListKind kind) {
+    const auto query = ReadListQuery(form, kind);
+    if (!query) return BadRequest();
+    // "Null" is a player without a country, not a country of its own.
+    if (kind == ListKind::Country && query->country == "Null") return {200, "null"};
+    try {
+        return {200, cache_.Answer(kind, query->country, query->limit)};
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "laneway-score: list query failed: %s\n", e.what());
+        return {500, "Error"};
+    }
+}
+
+Reply ScoreService::HandleOffer(const Form& form, std::string_view table, bool missions) const {
+    const auto it = form.find("table");
+    if (it == form.end() || it->second != table) return BadRequest();
+    const std::int64_t day = today_();
+    return {200, missions ? offers_.MissionRecord(day) : offers_.ChallengeRecord(day)};
+}
+
+std::string NormaliseBase(std::string_view base) {
+    std::string out(base);
+    if (out.empty() || out.front() != '/') out.insert(out.begin(), '/');
+    if (out.back() != '/') out += '/';
+    return out;
+}
+
+}  // namespace lw::score
