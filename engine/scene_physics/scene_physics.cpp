@@ -147,6 +147,8 @@ void ScenePhysics::AddCollider(BoxCollider& c) {
 }
 
 void ScenePhysics::RemoveCollider(BoxCollider& c) {
+    const Rigidbody* body = c.AttachedBody();
+    departed_[c.key_] = {c.Object().Ref(), body ? body->Object().Ref() : c.Object().Ref()};
     physics_.DestroyCollider(c.collider_);
     colliders_.erase(c.key_);
     c.collider_ = {};
@@ -195,19 +197,25 @@ void ScenePhysics::WriteBack() {
         if (c->AttachedBody()) c->lastPose_ = PoseOf(c->Object());
 }
 
+std::optional<ScenePhysics::Owner> ScenePhysics::OwnerOf(std::uint64_t key) const {
+    if (BoxCollider* c = Lookup(key)) {
+        const Rigidbody* body = c->AttachedBody();
+        return Owner{c->Object().Ref(), body ? body->Object().Ref() : c->Object().Ref()};
+    }
+    // A collider disabled or destroyed since the last step still owes its exits.
+    if (auto it = exiting_.find(key); it != exiting_.end()) return Owner{it->second.object, it->second.bodyObject};
+    return std::nullopt;
+}
+
 void ScenePhysics::Dispatch() {
     // Copy: handlers enable, disable and destroy colliders.
     const std::vector<ContactEvent> events = physics_.Events();
     for (const ContactEvent& e : events) {
-        BoxCollider* a = Lookup(e.userA);
-        BoxCollider* b = Lookup(e.userB);
+        const auto a = OwnerOf(e.userA);
+        const auto b = OwnerOf(e.userB);
         if (!a || !b) continue;
-        const ObjectRef aRef = a->Object().Ref();
-        const ObjectRef bRef = b->Object().Ref();
-        const Rigidbody* aBody = a->AttachedBody();
-        const Rigidbody* bBody = b->AttachedBody();
-        const ObjectRef aBodyRef = aBody ? aBody->Object().Ref() : ObjectRef();
-        const ObjectRef bBodyRef = bBody ? bBody->Object().Ref() : ObjectRef();
+        const ObjectRef aRef = a->object, bRef = b->object;
+        const ObjectRef aBodyRef = a->bodyObject, bBodyRef = b->bodyObject;
         const Vec3 point = e.points.empty() ? Vec3(0.0f) : e.points.front();
         const Collision forA{bRef, bRef, point, e.normal, e.trigger};
         const Collision forB{aRef, aRef, point, -e.normal, e.trigger};
@@ -220,9 +228,14 @@ void ScenePhysics::Dispatch() {
 
 void ScenePhysics::FixedStep(float dt) {
     SyncPoses();
+    // Colliders removed before this step get their exits from it; those
+    // removed by handlers during it get theirs from the next.
+    exiting_ = std::move(departed_);
+    departed_.clear();
     physics_.Step(dt);
     WriteBack();
     Dispatch();
+    exiting_.clear();
 }
 
 std::optional<SceneRayHit> ScenePhysics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -107,9 +107,19 @@ private:
     void Dispatch();
     BoxCollider* Lookup(std::uint64_t key) const;
 
+    // Who a removed collider belonged to, until its exit events are out.
+    struct Departed {
+        ObjectRef object;
+        ObjectRef bodyObject;
+    };
+    using Owner = Departed;
+    std::optional<Owner> OwnerOf(std::uint64_t key) const;
+
     World& world_;
     PhysicsWorld physics_;
     std::map<std::uint64_t, BoxCollider*> colliders_;
+    std::map<std::uint64_t, Departed> departed_;
+    std::map<std::uint64_t, Departed> exiting_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t nextKey_ = 1;
     ScenePhysics* previous_ = nullptr;
