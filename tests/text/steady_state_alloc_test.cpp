@@ -16,6 +16,10 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// These replacements pair malloc with free on purpose; GCC cannot see that
+// every new here comes from malloc and warns once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
