@@ -16,6 +16,8 @@
 #include "game/core/modules.h"
 #include "game/core/modules_registry.h"
 #include "game/core/save_load_data.h"
+#include "game/language/all_languages.h"
+#include "game/language/language_choice.h"
 
 namespace lw {
 namespace {
@@ -35,7 +37,14 @@ fs::path FindContent(const std::string& given) {
     throw ContentError("cannot find the content folder; give it with --content DIR");
 }
 
-void LoadContent(const fs::path& content) {
+void LoadContent(const fs::path& content, FontLibrary& fonts) {
+    try {
+        AllLanguages::Load(content / "language");
+    } catch (const LanguageError& e) {
+        throw ContentError(std::string("language content is broken:\n") + e.what());
+    }
+    AllLanguages::SetGameName(CurrentDeployment().gameName);
+    LoadLanguageFonts(fonts);
     const auto errors = SharedAnimations().LoadFolder(content / "anim");
     if (!errors.empty()) {
         std::string all;
@@ -81,7 +90,8 @@ int RunApp(const AppOptions& options) {
     } unset;
 
     ApplyDeployment(game.content, runtime.DataFolder(), options);
-    LoadContent(game.content);
+    LoadContent(game.content, runtime.Fonts());
+    ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime.Prefs());
     Modules::LoadDataSave(runtime.Device().id);
     RegisterModulesFields(runtime.Fields());
