@@ -1,0 +1,60 @@
+// The sky trail while the hero flies (jetpack, trampoline jumper, cable):
+// pooled sky coins laid lane by lane with a half-lane coin at each lane
+// change and occasional side pickups, plus the pooled pickup effects.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "game/core/modules_field_list.h"
+
+namespace lw {
+
+// A pooled pickup effect: a short burst of its particle emitter, with its sound.
+class ParticleBurst : public Behaviour {
+public:
+    AudioClipHandle audioPlay;
+    float duration = 0.15f;
+
+    void Awake() override;
+    bool IsPlay() const;
+    void Play(bool isCoins, bool withSound);
+};
+
+class HighItemsController : public Behaviour {
+public:
+    float heighItems = 27.0f;
+    float farMaxItems = 50.0f;
+    Vec2 rangeChange{15.0f, 30.0f};
+    int percentItems = 5;
+    std::vector<ObjectRef> listCoins;
+    std::vector<ObjectRef> listItems;
+    // Effects: objects carrying a ParticleBurst.
+    std::vector<ObjectRef> listParCoins;
+    std::vector<ObjectRef> listParEatCoins;
+    std::vector<ObjectRef> listParEatItems;
+
+    void ResetAllItems();
+    void FixedUpdate() override;
+    void PlayEffectCoin(GameObject* parent);
+    void PlayEffectEatCoins(const Vec3& point);
+    void PlayEffectEatItems(const Vec3& point);
+
+    int IndexLane() const { return indexLane_; }
+    int TotalCoinLane() const { return totalCoinLane_; }
+
+private:
+    void Lay(GameObject& object, int laneTimesTwo);
+    void StartSegment();
+    void PlaceSidePickups();
+
+    bool lockAllItem_ = true;
+    std::size_t oldIndexCoins_ = 0;
+    int runCoinLane_ = 0;
+    int totalCoinLane_ = 15;
+    int indexLane_ = 0;
+    int oldLane_ = 0;
+    float distance_ = 5.0f;
+};
+
+}  // namespace lw

@@ -1,0 +1,112 @@
+// Main-scene assembly of the track and its dump fields.
+#include "game/track/track_scene.h"
+
+#include "engine/graphics/scene_graphics.h"
+#include "engine/scene_physics/scene_physics.h"
+#include "game/core/modules.h"
+#include "game/track/item_information.h"
+#include "game/track/track_layers.h"
+#include "game/track/track_meshes.h"
+
+namespace lw {
+namespace {
+
+constexpr int kSkyCoins = 24;
+constexpr TypeItems kSkyPickups[] = {TypeItems::magnet, TypeItems::xpoint, TypeItems::sneaker, TypeItems::key,
+                                     TypeItems::jetpack, TypeItems::magnet};
+
+GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
+    GameObject& o = world.Create(type == TypeItems::coin ? "SkyCoin" : "SkyItem", &parent);
+    o.AddBehaviour<BoxCollider>(Vec3(1.5f), Vec3(0.0f), true);
+    auto& item = o.AddBehaviour<ItemInformation>();
+    item.typeItem = type;
+    item.heightItem = true;
+    GameObject& model = world.Create("Model", &o);
+    const auto& meshes = GetTrackMeshes();
+    model.AddBehaviour<MeshRenderer>(type == TypeItems::coin ? meshes.coin : meshes.box, Material{});
+    item.meshShow = model.Ref();
+    o.SetActive(false);
+    return o;
+}
+
+ObjectRef Effect(World& world, GameObject& parent, const char* name, const Vec4& colour, const char* sound) {
+    GameObject& o = world.Create(name, &parent);
+    auto& emitter = o.AddBehaviour<ParticleEmitter>();
+    emitter.emitting = false;
+    emitter.startColour = colour;
+    emitter.maxParticles = 24;
+    auto& burst = o.AddBehaviour<ParticleBurst>();
+    burst.audioPlay = sound;
+    return o.Ref();
+}
+
+}  // namespace
+
+TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mainCamera) {
+    if (ScenePhysics::HasCurrent()) SetupGameLayers(ScenePhysics::Current().Layers());
+    TrackParts parts;
+
+    GameObject& poolObject = world.Create("PoolTerrains");
+    Modules::poolTerrains = poolObject.Ref();
+    parts.pool = &poolObject.AddBehaviour<CreatePoolTerrains>();
+    parts.pool->listTypeTerrain = content.chunks;
+    parts.pool->listSceneTerrain = content.scenes;
+
+    auto& terrain = mainCamera.AddBehaviour<TerrainController>();
+    terrain.listIndexScenesNormal = content.normalScenes;
+    terrain.listIndexScenesBonus = content.bonusScenes;
+    terrain.indexScenesNow = content.normalScenes.front();
+    terrain.numEditSpeed = content.tuning.numEditSpeed;
+    terrain.pointBySpeed = content.tuning.pointBySpeed;
+    terrain.timeChangeSpeed = content.tuning.timeChangeSpeed;
+    terrain.stepSpeedMove = content.tuning.stepSpeedMove;
+    terrain.destanShowMore = content.tuning.destanShowMore;
+    terrain.maxShowTerrainFront = content.tuning.maxShowTerrainFront;
+    terrain.maxShowTerrainBack = content.tuning.maxShowTerrainBack;
+    parts.terrain = &terrain;
+
+    GameObject* others = Modules::poolOthers.Get();
+    if (!others) {
+        others = &world.Create("PoolOthers");
+        world.KeepOnLoad(others);
+        Modules::poolOthers = others->Ref();
+    }
+    auto& high = others->AddBehaviour<HighItemsController>();
+    for (int i = 0; i < kSkyCoins; ++i) high.listCoins.push_back(SkyObject(world, *others, TypeItems::coin).Ref());
+    for (TypeItems type : kSkyPickups) high.listItems.push_back(SkyObject(world, *others, type).Ref());
+    for (int i = 0; i < 6; ++i) {
+        high.listParCoins.push_back(Effect(world, *others, "ParCoin", {1.0f, 0.9f, 0.4f, 1.0f}, ""));
+        high.listParEatCoins.push_back(Effect(world, *others, "ParEatCoin", {1.0f, 0.85f, 0.2f, 1.0f}, "eatCoin"));
+    }
+    for (int i = 0; i < 3; ++i)
+        high.listParEatItems.push_back(Effect(world, *others, "ParEatItem", {0.5f, 0.8f, 1.0f, 1.0f}, "eatItem"));
+    parts.highItems = &high;
+
+    parts.pool->CallStart();
+    return parts;
+}
+
+void RegisterTrackFields(FieldRegistry& registry, ObjectRef mainCamera) {
+    const auto terrain = [mainCamera]() -> TerrainController* {
+        GameObject* camera = mainCamera.Get();
+        return camera ? camera->GetBehaviour<TerrainController>() : nullptr;
+    };
+    registry.Add("track.activeChunks", [terrain] {
+        const TerrainController* t = terrain();
+        return t ? nlohmann::json(t->ActiveChunkCodes()) : nlohmann::json::array();
+    });
+    registry.Add("track.runIndex", [terrain] {
+        const TerrainController* t = terrain();
+        return t ? nlohmann::json(t->RunIndex()) : nlohmann::json(nullptr);
+    });
+    registry.Add("track.scene", [terrain] {
+        const TerrainController* t = terrain();
+        return t ? nlohmann::json(t->indexScenesNow) : nlohmann::json(nullptr);
+    });
+    registry.Add("track.scoreText", [terrain] {
+        const TerrainController* t = terrain();
+        return t ? nlohmann::json(t->scoreText) : nlohmann::json(nullptr);
+    });
+}
+
+}  // namespace lw
