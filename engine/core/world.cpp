@@ -49,9 +49,13 @@ World::~World() {
     // Tear down while this world is still current, so refs resolve.
     World* const before = currentWorld;
     currentWorld = this;
+    DestroyAll();
+    currentWorld = before == this ? previous_ : before;
+}
+
+void World::DestroyAll() {
     for (auto& slot : slots_)
         if (slot.object && !slot.object->Parent() && !slot.object->destroyed_) DestroyNow(*slot.object);
-    currentWorld = before == this ? previous_ : before;
 }
 
 World& World::Current() { return *currentWorld; }

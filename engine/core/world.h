@@ -62,6 +62,8 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     void KeepOnLoad(GameObject* root);  // survives scene loads
+    // Destroys every object now, kept ones too (shutdown, before the systems go).
+    void DestroyAll();
     std::size_t ObjectCount() const { return liveObjects_; }
     // Every live object in creation order; for dumps, rendering and tests.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;

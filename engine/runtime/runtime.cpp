@@ -40,9 +40,11 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 
 Runtime::~Runtime() {
     prefs_->WaitForWrites();
-    // Objects go before the systems they registered with.
-    world_.reset();
+    // Objects go first, while the systems and the interface they use still
+    // stand; then the systems; then the world itself.
+    world_->DestroyAll();
     physics_.reset();
+    world_.reset();
 }
 
 void Runtime::PumpEvents() {

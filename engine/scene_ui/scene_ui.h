@@ -1,7 +1,8 @@
 // Interface widgets as scene objects: each widget of a page gets a scene
 // object of the same name in the same hierarchy, so game code finds, shows,
 // hides and destroys interface parts the way it does with any object, and
-// holds them as ObjectRef. The widget lives exactly as long as its object.
+// holds them as ObjectRef. The widget lives exactly as long as its object,
+// so the interface must outlive the world's objects.
 #pragma once
 
 #include <string>

@@ -8,8 +8,8 @@ namespace lw {
 namespace {
 
 TEST(SceneUi, ObjectsMirrorWidgets) {
+    ui::Ui ui;  // outlives the world: its objects remove their widgets as they go
     World world;
-    ui::Ui ui;
     auto& page = ui.Root().Add<ui::Widget>("Page");
     auto& button = page.Add<ui::Button>("ButtonPlay");
     auto& hidden = page.Add<ui::Text>("Hint");
