@@ -2,6 +2,7 @@
 // bottom-left, like the interface's rectangles, so placing them is an offset.
 #include "engine/ui_render/ui_renderer.h"
 
+#include <array>
 #include <cmath>
 
 namespace lw {
@@ -32,6 +33,32 @@ VAlign ToVAlign(ui::VAlign a) {
         case ui::VAlign::Bottom: return VAlign::Bottom;
     }
     return VAlign::Middle;
+}
+
+// An axis-aligned quad as its corners: bottom-left, bottom-right, top-right, top-left.
+using Corners = std::array<OverlayVertex, 4>;
+
+OverlayVertex Bilinear(const Corners& q, float tx, float ty) {
+    auto mix = [&](auto OverlayVertex::*field) {
+        const auto bottom = q[0].*field + (q[1].*field - q[0].*field) * tx;
+        const auto top = q[3].*field + (q[2].*field - q[3].*field) * tx;
+        return bottom + (top - bottom) * ty;
+    };
+    return {mix(&OverlayVertex::position), mix(&OverlayVertex::uv), mix(&OverlayVertex::colour)};
+}
+
+// Cuts the quad to the clip rectangle (scroll lists), carrying texture
+// coordinates and colours along; false when nothing is left.
+bool ClipCorners(Corners& q, const ui::Rect& clip) {
+    const float x0 = q[0].position.x, y0 = q[0].position.y, x1 = q[2].position.x, y1 = q[2].position.y;
+    const float cx0 = std::max(x0, clip.x), cy0 = std::max(y0, clip.y);
+    const float cx1 = std::min(x1, clip.Right()), cy1 = std::min(y1, clip.Top());
+    if (cx0 >= cx1 || cy0 >= cy1) return false;
+    if (cx0 == x0 && cy0 == y0 && cx1 == x1 && cy1 == y1) return true;
+    const float w = x1 - x0, h = y1 - y0;
+    const float tx0 = (cx0 - x0) / w, tx1 = (cx1 - x0) / w, ty0 = (cy0 - y0) / h, ty1 = (cy1 - y0) / h;
+    q = {Bilinear(q, tx0, ty0), Bilinear(q, tx1, ty0), Bilinear(q, tx1, ty1), Bilinear(q, tx0, ty1)};
+    return true;
 }
 
 TextStyle StyleOf(int fontId, float size, float wrapWidth, bool rich) {
@@ -85,10 +112,19 @@ void UiRenderer::AddImage(const ui::DrawQuad& quad, Overlay& overlay) {
             uv.topLeft.y = uv.bottomRight.y - (uv.bottomRight.y - uv.topLeft.y) * fill;
             break;
         case ui::FillMethod::Radial:
+            // Rings are never cut by a list; one wholly outside is dropped.
+            if (rect.x >= quad.clip.Right() || rect.x + rect.width <= quad.clip.x || rect.y >= quad.clip.Top() ||
+                rect.y + rect.height <= quad.clip.y)
+                return;
             overlay.AddRadialFill(sprite.texture, rect, quad.color, fill, true, uv);
             return;
     }
-    overlay.AddQuad(sprite.texture, rect, quad.color, uv);
+    // Texture v grows downward, so the bottom edge samples bottomRight.y.
+    Corners q{OverlayVertex{{rect.x, rect.y}, {uv.topLeft.x, uv.bottomRight.y}, quad.color},
+              OverlayVertex{{rect.x + rect.width, rect.y}, {uv.bottomRight.x, uv.bottomRight.y}, quad.color},
+              OverlayVertex{{rect.x + rect.width, rect.y + rect.height}, {uv.bottomRight.x, uv.topLeft.y}, quad.color},
+              OverlayVertex{{rect.x, rect.y + rect.height}, {uv.topLeft.x, uv.topLeft.y}, quad.color}};
+    if (ClipCorners(q, quad.clip)) overlay.AddQuad(sprite.texture, q[0], q[1], q[2], q[3]);
 }
 
 void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
@@ -108,11 +144,11 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
             g.page < static_cast<int>(atlasPages_.size()) ? atlasPages_[static_cast<std::size_t>(g.page)] : TextureHandle{};
         const float x0 = text.rect.x + g.x0, x1 = text.rect.x + g.x1;
         const float y0 = text.rect.y + g.y0, y1 = text.rect.y + g.y1;
-        // Atlas v grows downward from the page's top row, as textures do.
-        overlay.AddQuad(page, OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVec4(g.colors[0], alpha)},
-                        OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVec4(g.colors[1], alpha)},
-                        OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVec4(g.colors[2], alpha)},
-                        OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVec4(g.colors[3], alpha)});
+        Corners q{OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVec4(g.colors[0], alpha)},
+                  OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVec4(g.colors[1], alpha)},
+                  OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVec4(g.colors[2], alpha)},
+                  OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVec4(g.colors[3], alpha)}};
+        if (ClipCorners(q, text.clip)) overlay.AddQuad(page, q[0], q[1], q[2], q[3]);
     }
 }
 
