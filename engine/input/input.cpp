@@ -128,10 +128,11 @@ bool Input::ApplyTouch(const PlatformEvent& e) {
             return true;
         case PlatformEvent::Type::TouchMove:
             if (it == touches_.end() || it->phase == TouchPhase::Ended) return it == touches_.end();
-            if (it->phase != TouchPhase::Began) {
-                it->delta += p - it->position;
-                it->phase = TouchPhase::Moved;
-            }
+            // The Began frame reports where the finger came down: a swipe
+            // measures from there, so moves wait for the next frame.
+            if (it->phase == TouchPhase::Began) return false;
+            it->delta += p - it->position;
+            it->phase = TouchPhase::Moved;
             it->position = p;
             return true;
         default:  // TouchUp
