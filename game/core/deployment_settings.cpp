@@ -52,6 +52,7 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, Dep
     ReadText(doc, "scoreServiceBase", defaults.scoreServiceBase);
     ReadText(doc, "privacyPageUrl", defaults.privacyPageUrl);
     ReadText(doc, "gameName", defaults.gameName);
+    ReadText(doc, "countryCode", defaults.countryCode);
     return defaults;
 }
 

@@ -12,17 +12,20 @@ namespace lw {
 inline constexpr std::string_view kDefaultScoreServiceBase = "http://127.0.0.1:8080/";
 inline constexpr std::string_view kDefaultPrivacyPageUrl = "http://127.0.0.1:8080/privacy.html";
 inline constexpr std::string_view kDefaultGameName = "Laneway";
+// What a first start stores as the player's country, whatever the device says.
+inline constexpr std::string_view kDefaultCountryCode = "CN";
 
 struct DeploymentSettings {
     std::string scoreServiceBase{kDefaultScoreServiceBase};
     std::string privacyPageUrl{kDefaultPrivacyPageUrl};
     std::string gameName{kDefaultGameName};
+    std::string countryCode{kDefaultCountryCode};
 };
 
 // `base` + `script`, with exactly one "/" between them.
 std::string ScoreServiceLink(std::string_view base, std::string_view script);
 
-// Reads "scoreServiceBase", "privacyPageUrl" and "gameName" from a JSON object
+// Reads "scoreServiceBase", "privacyPageUrl", "gameName" and "countryCode" from a JSON object
 // file over `defaults`; a missing file, a bad document or a missing or
 // non-text entry keeps the default (and logs).
 DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, DeploymentSettings defaults = {});

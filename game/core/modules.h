@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "game/core/modules_feedback.h"
 #include "game/core/modules_progress.h"
 #include "game/core/modules_run.h"
 #include "game/core/modules_scene.h"
@@ -14,7 +15,7 @@
 
 namespace lw {
 
-struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, ModulesStore {
+struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, ModulesStore, ModulesFeedback {
     Modules() = delete;
 
     // Duration range in seconds of a power-up at its current upgrade level.

@@ -1,0 +1,88 @@
+// Laying out the texts the HUD feedback changes while a run plays (the
+// countdown, point effects, reward amounts, banners, pause captions) in four
+// languages once they have been seen: time per frame and heap allocations.
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/text/text_layout.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// These replacements pair malloc with free on purpose; GCC cannot see that
+// every new here comes from malloc and warns once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Line {
+    std::string text;
+    std::string language;
+    int size;
+};
+
+std::vector<Line> FeedbackLines() {
+    std::vector<Line> lines;
+    for (const char* n : {"3", "2", "1", "+25", "+150", "x100", "x2000", "1250"}) lines.push_back({n, "EN", 40});
+    for (const char* language : {"EN", "SA", "JP", "VN"}) {
+        std::ifstream in(std::string(LANEWAY_CONTENT_DIR) + "/language/" + language + ".json");
+        const auto texts = nlohmann::json::parse(in);
+        for (const char* key : {"playBonus", "playRoad", "playYouWin", "playStartIn", "playGoHome", "playSetting"})
+            lines.push_back({texts.at(key).get<std::string>(), language, 32});
+    }
+    return lines;
+}
+
+void BM_FeedbackTextsSeenBefore(benchmark::State& state) {
+    lw::FontLibrary fonts;
+    lw::TextSystem text(fonts);
+    const std::vector<Line> lines = FeedbackLines();
+    std::vector<lw::TextStyle> styles;
+    for (const Line& line : lines) {
+        lw::TextStyle style;
+        style.font = fonts.LanguageFont(line.language, lw::FontRole::A);
+        style.pixelSize = line.size;
+        style.boxWidth = 420;
+        style.hAlign = lw::HAlign::Center;
+        styles.push_back(style);
+    }
+    std::vector<lw::TextLayout> layouts(lines.size());
+    auto frame = [&] {
+        for (std::size_t i = 0; i < lines.size(); ++i) text.Layout(lines[i].text, styles[i], layouts[i]);
+    };
+    frame();
+    constexpr int kCountedFrames = 100;
+    const long before = allocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) frame();
+    const long counted = allocations.load() - before;
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(layouts.data());
+    }
+    state.counters["texts"] = static_cast<double>(lines.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(counted) / kCountedFrames;
+}
+BENCHMARK(BM_FeedbackTextsSeenBefore);
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The behaviours that bring the game up: the loading scene's controller with
+// its progress bar, the main scene's data loader (launch count, first-launch
+// reward timers, stored progress), the resource hand-over, the animated
+// "loading" text and the switch that shows the track pool with the main page.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/ui/geometry.h"
+#include "game/core/modules_field_list.h"
+
+namespace lw {
+
+class LoadController : public Behaviour {
+public:
+    std::string nameSceneLoad = "Main";
+    ObjectRef poolTerrains, poolOthers;
+    ObjectRef imgProgress;  // its fill amount is the progress
+    ui::Color colorStart{0.95f, 0.45f, 0.1f, 1.0f};
+    ui::Color colorEnd{0.25f, 0.85f, 0.3f, 1.0f};
+    ObjectRef effectPanel;  // the closing transition
+    // CreatePoolTerrains.CallStart() and GetPercent(); without a pool to
+    // fill, the progress is complete at once.
+    std::function<void()> startPool;
+    std::function<float()> poolPercent;
+
+    void Awake() override;
+    void CallStart();
+    void CallRun();
+    void CheckProgress();
+    void NextScene();
+};
+
+class LoadDataGame : public Behaviour {
+public:
+    // Given at creation, since the loader runs the moment it is created.
+    LoadDataGame(std::string deviceId, ObjectRef listResources)
+        : listResources(listResources), deviceId_(std::move(deviceId)) {}
+    ObjectRef listResources;
+
+    // Everything happens when the loader is first created, before the main
+    // page starts, so the page's first display sees the stored progress.
+    void Awake() override;
+
+    static constexpr int kMaxLaunches = 1000;
+
+private:
+    std::string deviceId_;  // the tamper key's source
+};
+
+class ListResourcesGame : public Behaviour {
+public:
+    PictureList listIconItem;
+    PictureList listIconBonus;
+    PictureHandle iconHeadStart, iconScoreBooster, iconAvatarNull;
+    ObjectRef textWaitAMoment;
+    ObjectList audioSource;
+
+    void Start() override;
+};
+
+class TextLoading : public Behaviour {
+public:
+    ObjectRef textLoading;
+    std::string originText = "Loading";
+    int numDots = 0;
+
+    void Awake() override;
+    void CallStart();
+    void UpdateText();
+};
+
+// While its object is active the track pool is shown; hidden with it.
+class CheckActiveMain : public Behaviour {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace lw

@@ -1,0 +1,39 @@
+// Assembly of the loading scene from content/ui/loading_scene.json.
+#include "game/core/loading_scene.h"
+
+#include "engine/scene_ui/scene_ui.h"
+#include "engine/ui_anim/ui_anim.h"
+#include "game/core/boot.h"
+
+namespace lw {
+namespace {
+
+ObjectRef Part(GameObject& root, const char* name) {
+    GameObject* part = root.FindDescendant(name);
+    return part ? part->Ref() : ObjectRef{};
+}
+
+}  // namespace
+
+void RegisterLoadingScene(GameContext& game, LoadingPool pool, const std::string& nextScene) {
+    World& world = game.runtime.GetWorld();
+    world.RegisterScene(kLoadingScene, [&game, &world, pool, nextScene] {
+        return SceneSteps{[&game, &world, pool, nextScene] {
+            const auto file = (game.content / "ui" / "loading_scene.json").string();
+            GameObject& page = InstantiateLayout(world, file, game.runtime.Ui().Root(), nullptr);
+            if (GameObject* effect = page.FindDescendant("EffectPanel")) effect->AddBehaviour<UiAnimator>("transition");
+            auto& text = page.AddBehaviour<TextLoading>();
+            text.textLoading = Part(page, "TextLoading");
+            text.CallStart();
+            auto& load = page.AddBehaviour<LoadController>();
+            load.nameSceneLoad = nextScene;
+            load.imgProgress = Part(page, "ImgProgress");
+            load.effectPanel = Part(page, "EffectPanel");
+            load.startPool = pool.start;
+            load.poolPercent = pool.percent;
+            load.CallStart();
+        }};
+    });
+}
+
+}  // namespace lw

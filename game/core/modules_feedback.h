@@ -1,0 +1,60 @@
+// The shared feedback operations of Modules: sound effects through a pool of
+// players with the rising coin pitch, music loops, power-up timer panels,
+// point effects, HUD banners and reward grants.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "game/core/game_types.h"
+#include "game/core/modules_field_list.h"
+
+namespace lw {
+
+// An audio source as part of a scene object: the pooled effect players and
+// the music player on the main camera.
+class AudioPlayer : public Behaviour {
+public:
+    explicit AudioPlayer(AudioDevice& device) : source(device) {}
+    AudioSource source;
+};
+
+// What a power-up timer panel offers to SetPanelShowItem; the runner's
+// PanelShowUseItem implements it.
+class ItemTimerPanel : public Behaviour {
+public:
+    int numberSlot = 0;
+    TypeItems codeItemNow = TypeItems::coin;
+    Vec2 timeUseItem{0.0f};
+    // A fresh duration from `range`, elapsed time back to 0.
+    virtual void ResetTime(Vec2 range) = 0;
+};
+
+struct ModulesFeedback {
+    // The device new players use; null leaves music without a player.
+    static inline AudioDevice* audioDevice = nullptr;
+    // Adds the panel behaviour to a new timer panel; empty: a panel that
+    // only shows (no countdown) until the runner provides its own.
+    static inline std::function<ItemTimerPanel&(GameObject& panel)> addTimerPanel;
+    // PageMainGame.ReCreateButtonItemBuys(); empty until the page sets it.
+    static inline std::function<void()> reCreateButtonItemBuys;
+
+    // True when a player started the clip (tests read the pool and pitch).
+    static bool PlayAudioClipFree(const AudioClipHandle& audio, bool typeCoin);
+    static void PlayAudioClipLoop(const AudioClipHandle& audio, GameObject* tran);
+
+    static void SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon);
+    // Where the timer panel of `numberSlot` sits inside Modules.containMesItems.
+    static Vec2 TimerPanelPosition(int numberSlot);
+    static void ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent, float timeDestroy);
+    static void ShowMessageBonusRoad(int typeMessage);
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const Vec3& pointShow);
+};
+
+// `count` pooled players under `parent`, handed to Modules::audioSource.
+void CreateAudioPool(GameObject& parent, AudioDevice& device, int count);
+
+}  // namespace lw
