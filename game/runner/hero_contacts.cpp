@@ -1,0 +1,360 @@
+// The hero's contacts: classification and dispatch, side hits and wall
+// rides, stumbles and the chaser stage, bounce-backs, crashes and the
+// hand-over to the save-me offer.
+#include "game/runner/hero_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/clip_player.h"
+#include "engine/scene_physics/scene_physics.h"
+#include "game/core/modules.h"
+#include "game/runner/clear_around.h"
+#include "game/runner/hero_scene.h"
+#include "game/track/barrier.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+constexpr float kNoCap = -1.0f;
+constexpr float kBackCheckRadius = 15.0f;
+
+struct Box {
+    Vec3 low;
+    Vec3 high;
+};
+
+// The axis-aligned bounds, so a tilted ramp slab counts by what it covers.
+Box WorldBox(const BoxCollider& collider) {
+    const Vec3 centre = collider.WorldCentre();
+    const glm::mat3 turn = glm::mat3_cast(collider.Object().Rotation());
+    const Vec3 local = collider.WorldHalfExtents();
+    Vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis]) * local[axis];
+    return {centre - half, centre + half};
+}
+
+std::optional<BarrierTraits> TraitsOf(const BarrierInformation* barrier) {
+    if (!barrier) return std::nullopt;
+    return BarrierTraits{barrier->typeBarrier, barrier->isWallLeft, barrier->isWallRight};
+}
+
+bool Contains(const Box& box, const Vec3& p) {
+    return p.x >= box.low.x && p.x <= box.high.x && p.y >= box.low.y && p.y <= box.high.y && p.z >= box.low.z &&
+           p.z <= box.high.z;
+}
+
+}  // namespace
+
+ContactGeometry HeroController::MeasureContact(const Collision& contact) const {
+    ContactGeometry g;
+    const GameObject* other = contact.other.Get();
+    const GameObject* mine = ColliderObject();
+    const BoxCollider* otherBox = other ? other->GetBehaviour<BoxCollider>() : nullptr;
+    const BoxCollider* myBox = mine ? mine->GetBehaviour<BoxCollider>() : nullptr;
+    g.heroZ = Object().Position().z;
+    g.oldPointX = oldPointBefore_.x;
+    g.rolling = isDown_;
+    if (!otherBox || !myBox) {
+        g.hasPoint = false;
+        return g;
+    }
+    const Box a = WorldBox(*myBox);
+    const Box b = WorldBox(*otherBox);
+    // The engine reports one corner of the clipped face, which for a side hit
+    // is often a foot corner; the middle of the touching region says where
+    // the boxes meet (it lies in the gap when they only just touch).
+    const Vec3 p = (glm::max(a.low, b.low) + glm::min(a.high, b.high)) * 0.5f;
+    g.localPoint = mine->InverseTransformPoint(p);
+    g.pointY = p.y;
+    g.obstacleTop = b.high.y;
+    g.obstacleX = (b.low.x + b.high.x) * 0.5f;
+    g.obstacleZ = (b.low.z + b.high.z) * 0.5f;
+    return g;
+}
+
+void HeroController::OnCollisionEnter(const Collision& contact) {
+    GameObject* other = contact.other.Get();
+    if (!other || onlyShowMenu_ > 0) return;
+    if (M::statusGame != StatusGame::play && M::statusGame != StatusGame::flyScene) {
+        checkEnterExitCol_ = contact.other;
+        return;
+    }
+    doneJumpHero_ = true;
+    if (M::statusGame != StatusGame::flyScene && handleJumpSkisWall_ == 0) mesAniRunNow_ = TypeAniRun::none;
+    const TypeCollider side =
+        ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
+    HandleContactSide(side, *other);
+}
+
+void HeroController::OnCollisionExit(const Collision& contact) {
+    if (onlyShowMenu_ > 0 || !(contact.other == checkEnterExitCol_)) return;
+    LeaveGround();
+}
+
+void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
+    typeCollider_ = side;
+    if (side == TypeCollider::bottom) checkEnterExitCol_ = other.Ref();
+    // Powered flights pass through everything.
+    if (PoweredFlight()) return;
+    const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
+    switch (side) {
+        case TypeCollider::bottom:
+            if (M::statusGame == StatusGame::play && checkFalling_) {
+                HandleOnTerrain();
+                if (!isDown_) SetReturnRunBasic(false);
+                AutoControlLast();
+            }
+            break;
+        case TypeCollider::left:
+        case TypeCollider::right:
+            SideHit(side, other);
+            break;
+        case TypeCollider::front:
+            if (M::useSkis) {
+                RebornSkis();
+            } else if (barrier) {
+                Sound(M::audioColliderDie);
+                ColliderWithBarrier(barrier->typeFalling);
+            }
+            break;
+        case TypeCollider::slower:
+            ColliderObjectSlowSpeed();
+            break;
+        case TypeCollider::top:
+            break;
+    }
+}
+
+void HeroController::SideHit(TypeCollider side, GameObject& other) {
+    if (!doneBackHero_) {
+        if (M::useSkis) RebornSkis();
+        else ColliderWithBarrier(TypeFalling::backScene);
+        return;
+    }
+    if (handleJumpSkisWall_ != 0) return;
+    const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
+    if (barrier && barrier->supportSkis && M::useSkis) {
+        JumpHero();
+        const bool left = side == TypeCollider::left;
+        handleJumpSkisWall_ = left ? 1 : 2;
+        const char* slot = left ? (M::useMagnet ? "aniLeftSkisWallMagnet" : "aniLeftSkisWall")
+                                : (M::useMagnet ? "aniRightSkisWallMagnet" : "aniRightSkisWall");
+        const TypeAniRun kind = left ? (M::useMagnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis)
+                                     : (M::useMagnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
+        CallAniNew(PickClip(slot), kind, false, 1, 0, kNoCap);
+        doneMoveLeftRight_ = true;
+        stopMoveLeftRight_ = true;
+        return;
+    }
+    ColliderObjectSlowSpeed();
+    GetCollWhenBack();
+    if (doneBackHero_) {
+        BackHero(1.0f);
+        doneMoveLeftRight_ = true;
+        stopMoveLeftRight_ = true;
+    }
+}
+
+void HeroController::EndWallRide(float timeMore) {
+    handleJumpSkisWall_ = 0;
+    GetCollWhenBack();
+    if (!doneBackHero_) return;
+    BackHero(timeMore);
+    doneMoveLeftRight_ = true;
+    stopMoveLeftRight_ = true;
+}
+
+void HeroController::ColliderObjectSlowSpeed() {
+    if (M::statusGame != StatusGame::play || M::gameGuide == "YES") return;
+    M::distanceEnemy -= 1;
+    if (M::distanceEnemy != 0) {
+        if (!PoweredFlight()) {
+            M::speedAddMoreUse = M::speedSlowCollider;
+            Invoke("UpdateFarEnemy", M::timeFarEnemy);
+        }
+    } else if (M::useSkis) {
+        RemoveProgress(TypeItems::hoverboard);
+        M::distanceEnemy = 2;
+        statusHero = StatusHero::run;
+    } else {
+        ColliderWithBarrier(TypeFalling::policeCatch);
+    }
+    Sound(M::audioCollider);
+}
+
+void HeroController::RemoveSpeedSlow() {
+    if (M::speedAddMoreUse < 1.0f) M::speedAddMoreUse = 1.0f;
+}
+
+void HeroController::GetCollWhenBack() {
+    listCollCheck_.clear();
+    if (!ScenePhysics::HasCurrent()) return;
+    ScenePhysics& physics = ScenePhysics::Current();
+    const int barrierLayer = physics.Layers().IndexOf("QRZ-Barrier");
+    if (barrierLayer < 0) return;
+    for (BoxCollider* collider : physics.OverlapSphere(Object().Position(), kBackCheckRadius, 1u << barrierLayer))
+        listCollCheck_.push_back(collider->Object().Ref());
+}
+
+void HeroController::BackHero(float timeMore) {
+    RemoveForceHero(true);
+    speedBack_ = numSpeedAct * speedMoveBack * timeMore;
+    numberLaneNew_ = numberLaneOld_;
+    sightCheckBack_ = Object().Position().x > oldPointBefore_.x ? -1 : 1;
+    doneBackHero_ = false;
+    if (Rigidbody* body = Body()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(false);
+    }
+    mesStartMove_ = false;
+    mesStartBack_ = true;
+}
+
+void HeroController::RunBackHero() {
+    if (M::statusGame == StatusGame::flyScene) {
+        mesStartBack_ = false;
+        return;
+    }
+    if (!mesStartBack_) return;
+    // After a crash the push-back still runs, but nothing it meets is a new crash.
+    if (M::statusGame != StatusGame::over) {
+        const GameObject* mine = ColliderObject();
+        const BoxCollider* myBox = mine ? mine->GetBehaviour<BoxCollider>() : nullptr;
+        const Vec3 hero = myBox ? myBox->WorldCentre() : Object().Position();
+        for (const ObjectRef& ref : listCollCheck_) {
+            const GameObject* object = ref.Get();
+            const BoxCollider* box = object ? object->GetBehaviour<BoxCollider>() : nullptr;
+            if (!box || !box->IsActiveAndEnabled() || !Contains(WorldBox(*box), hero)) continue;
+            if (M::useSkis) {
+                RebornSkis();
+            } else {
+                ColliderWithBarrier(TypeFalling::backScene);
+                mesStartBack_ = false;
+                return;
+            }
+            break;
+        }
+    }
+    const Vec3 position = Object().Position();
+    const Vec3 target(oldPointBefore_.x, position.y, 0.0f);
+    const Vec3 delta = target - position;
+    const float step = speedBack_ * GetWorld().GetClock().DeltaTime();
+    const float distance = glm::length(delta);
+    const Vec3 moved = distance <= step ? target : position + delta / distance * step;
+    Object().SetPosition(moved);
+    if ((target.x - moved.x) * static_cast<float>(sightCheckBack_) <= 0.0f) SetDoneBackHero();
+}
+
+void HeroController::SetDoneBackHero() {
+    RemoveSpeedSlow();
+    handleJumpSkisWall_ = 0;
+    mesStartBack_ = false;
+    doneBackHero_ = true;
+    // Entries kept past their bounce-back would turn a later one into a crash.
+    listCollCheck_.clear();
+    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight()) return;
+    Object().SetPosition(Vec3(oldPointBefore_.x, Object().Position().y, 0.0f));
+    SetRigibodyNormal();
+    if (M::statusGame == StatusGame::play && typeAniRun_ == TypeAniRun::runNormal) {
+        if (GetWorld().GetRandom().Range(0, 2) == 0)
+            CallAniNew(PickClip("aniSideLeft"), TypeAniRun::seeSideLeft, false, 1, 0, kNoCap);
+        else
+            CallAniNew(PickClip("aniSideRight"), TypeAniRun::seeSideRight, false, 1, 0, kNoCap);
+    }
+    AddForceHero(7.0f);
+}
+
+void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
+    if (M::statusGame == StatusGame::stop) return;
+    // The bonus road ends on a crash instead of the run; it comes with the bonus-road work.
+    if (M::useBonus) return;
+    mesStartJump_ = false;
+    doneJumpHero_ = true;
+    SetBackObjectFollow();
+    if (doneBackHero_) {
+        BackHero(1.0f);
+        doneMoveLeftRight_ = true;
+        stopMoveLeftRight_ = true;
+    }
+    CancelInvoke();
+    double wait = 1.0;
+    switch (typeDie) {
+        case TypeFalling::front:
+            statusHero = StatusHero::fallA;
+            CallAniNew(PickClip("aniDieFront"), TypeAniRun::dieFront, false, 1, 0, kNoCap);
+            break;
+        case TypeFalling::back:
+            statusHero = StatusHero::fallA;
+            CallAniNew(PickClip("aniDieBack"), TypeAniRun::dieBack, false, 1, 0, kNoCap);
+            break;
+        case TypeFalling::backScene:
+            statusHero = StatusHero::fallB;
+            CallAniNew(PickClip("aniDieBackScene"), TypeAniRun::dieBackScene, false, 1, 0, kNoCap);
+            if (scene) scene->SetTimeFollow(0.01f);
+            wait = 2.0;
+            break;
+        default:
+            statusHero = StatusHero::fallC;
+            CallAniNew(PickClip("aniDieCatch"), TypeAniRun::dieCatch, false, 1, 0, kNoCap);
+            M::distanceEnemy = 0;
+            if (scene) scene->SetChaserNearFarPoint(false);
+            wait = 3.0;
+            break;
+    }
+    if (GameObject* panel = M::panelChallenge.Get()) panel->SetActive(false);
+    M::statusGame = StatusGame::over;
+    Invoke("ShowBoxSaveMe", wait);
+}
+
+void HeroController::ShowBoxSaveMe() {
+    if (M::statusGame == StatusGame::stop) return;
+    if (M::startViewOnline) {
+        if (scene && scene->HasRoomManager()) scene->CancelRoom();
+        return;
+    }
+    if (M::statusGame != StatusGame::over) return;
+    if (GameObject* box = M::mesSaveMeBox.Get()) {
+        box->SetActive(true);
+        if (scene) scene->FireTrigger(*box, "TriOpen");
+    }
+    if (scene) scene->OpenSaveMe();
+}
+
+void HeroController::ShowPanelCrack() {
+    GameObject* panel = M::panelCrackGlass.Get();
+    if (!panel || panel->ActiveSelf()) return;
+    panel->SetActive(true);
+    Sound(M::audioBrokenGlass);
+    if (scene) scene->ResetTimeFollow();
+}
+
+void HeroController::SetBackObjectFollow() {
+    if (GameObject* marker = itemCamera_.Get()) GetWorld().Destroy(marker);
+    itemCamera_ = {};
+    if (!scene) return;
+    scene->ResetTimeFollow();
+    scene->SetObjectFollow(M::mainCharacter.Get());
+}
+
+void HeroController::RebornSkis() {
+    if (GameObject* effect = M::parSkisCollider.Get(); effect && scene) scene->PlayParticles(*effect);
+    Sound(M::audioParColSkis);
+    const GameObject* hero = M::mainCharacter.Get();
+    ClearAround(hero ? hero->Position() : Object().Position(), M::rangeReborn * M::speedGame);
+    RemoveProgress(TypeItems::hoverboard);
+    M::distanceEnemy = 2;
+    statusHero = StatusHero::run;
+}
+
+void HeroController::SetStopGame() {
+    SetRigibodyNormal();
+    CallAniNew(PickClip("aniIdleMenu"), TypeAniRun::idleMenu, true, 1, 0, 1);
+    statusHero = StatusHero::fallB;
+    M::statusGame = StatusGame::stop;
+    CancelInvoke();
+}
+
+}  // namespace lw

@@ -1,0 +1,213 @@
+// The hero's set-up, run start, per-frame routine, physics operations and the
+// ground and ceiling probes.
+#include "game/runner/hero_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene_anim/scene_anim.h"
+#include "engine/scene_physics/scene_physics.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_parts.h"
+#include "game/runner/hero_scene.h"
+#include "game/track/barrier.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+// Beyond these the hero has left the world.
+constexpr float kWorldFloor = -50.0f;
+constexpr float kWorldSide = 10.0f;
+constexpr int kGroundProbeCasts = 6;
+constexpr float kProbeReach = 1000.0f;
+
+}  // namespace
+
+void HeroController::Awake() { BindMethods(); }
+
+void HeroController::BindMethods() {
+    BindMethod("UpdateFarEnemy", [this] { UpdateFarEnemy(); });
+    BindMethod("CheckCeintBlock", [this] { CheckCeintBlock(); });
+    BindMethod("RemoveGuide", [this] { RemoveGuide(); });
+    BindMethod("ShowBoxSaveMe", [this] { ShowBoxSaveMe(); });
+    BindMethod("UpdateXPoint", [this] { UpdateXPoint(); });
+    BindMethod("AudoHideChallenge", [this] { AudoHideChallenge(); });
+    BindMethod("SetBackObjectFollow", [this] { SetBackObjectFollow(); });
+}
+
+void HeroController::ResolveParts() {
+    // A template attaches behaviours before it creates the children.
+    if (partsResolved_) return;
+    partsResolved_ = true;
+    const GameObject& self = Object();
+    auto child = [&self](const char* name) {
+        const GameObject* found = self.FindChild(name);
+        return found ? found->Ref() : ObjectRef();
+    };
+    myCollider_ = child(kHeroColliderName);
+    pointCheckRay_ = child(kHeroProbeName);
+    aniHero_ = child(kHeroModelName);
+    shadow_ = child(kHeroShadowName);
+}
+
+void HeroController::Start() {
+    ResolveParts();
+    if (const GameObject* collider = ColliderObject()) {
+        originScaleX_ = collider->LocalScale().x;
+        originScaleY_ = collider->LocalScale().y;
+        originPointY_ = collider->LocalPosition().y;
+    }
+    GameObject* model = aniHero_.Get();
+    AnimationPlayer* player = model ? model->GetBehaviour<AnimationPlayer>() : nullptr;
+    if (!player) return;
+    for (const auto& [slot, names] : clips)
+        for (const std::string& name : names)
+            if (!player->Player().HasClip(name)) player->AddClip(name);
+}
+
+Rigidbody* HeroController::Body() const { return Object().GetBehaviour<Rigidbody>(); }
+
+ClipPlayer* HeroController::Clips() const {
+    GameObject* model = aniHero_.Get();
+    AnimationPlayer* player = model ? model->GetBehaviour<AnimationPlayer>() : nullptr;
+    return player ? &player->Player() : nullptr;
+}
+
+GameObject* HeroController::ColliderObject() const { return myCollider_.Get(); }
+
+Vec3 HeroController::ProbePoint() const {
+    const GameObject* probe = pointCheckRay_.Get();
+    return probe ? probe->Position() : Object().Position();
+}
+
+void HeroController::Sound(const std::string& clip) {
+    if (scene) scene->PlaySound(clip);
+}
+
+bool HeroController::PoweredFlight() const { return M::useJumper || M::useRocket || M::useCable; }
+
+void HeroController::ReStart() {
+    if (onlyShowMenu_ > 0) return;
+    ResolveParts();
+    if (scene) scene->ResetTimeFollow();
+    ResetStatus();
+    ResetDown(false, false);
+    numberLaneNew_ = numberLaneOld_ = 0;
+    handleJumpSkisWall_ = 0;
+    addMoreMove_ = HeroCommand::none;
+    const Vec3 start(0.0f, Object().Position().y, 0.0f);
+    Object().SetPosition(start);
+    oldPointBefore_ = start;
+    overBonusRoad_ = false;
+    checkFalling_ = false;
+    AddForceHero(7.0f);
+    typeAniRun_ = TypeAniRun::runNormal;
+    statusHero = StatusHero::run;
+    CallAniNew(PickClip("aniRunNormal"), TypeAniRun::runNormal, true, 1.0f, M::moreSpeedAni, M::maxSpeedAni);
+    CancelInvoke();
+    Invoke("UpdateFarEnemy", M::timeFarEnemy);
+    InvokeRepeating("CheckCeintBlock", 0.5, 0.5);
+}
+
+void HeroController::ResetStatus() {
+    mesStartMove_ = mesStartJump_ = mesStartBack_ = false;
+    doneMoveLeftRight_ = doneJumpHero_ = doneBackHero_ = true;
+    // A bounce-back that is stopped leaves nothing to test later.
+    listCollCheck_.clear();
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+    ResolveParts();
+    onlyShowMenu_ = indexValue;
+    if (indexValue >= 1) {
+        // There is no removal of a single behaviour: a disabled body leaves the physics world.
+        if (Rigidbody* body = Body()) body->SetEnabled(false);
+        if (GameObject* collider = ColliderObject()) GetWorld().Destroy(collider);
+    }
+    if (indexValue >= 2)
+        if (GameObject* shadow = shadow_.Get()) GetWorld().Destroy(shadow);
+}
+
+void HeroController::Update() {
+    if (onlyShowMenu_ > 0 || M::statusGame == StatusGame::stop) return;
+    ReturnRunBasic();
+    RunMoveHero();
+    RunJumpHero();
+    RunBackHero();
+    if (Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
+    if (M::statusGame != StatusGame::play) return;
+    CheckLeftWorld();
+}
+
+void HeroController::CheckLeftWorld() {
+    const Vec3 p = Object().Position();
+    if (p.y >= kWorldFloor && p.x <= kWorldSide && p.x >= -kWorldSide) return;
+    M::startViewOnline = false;
+    // There is no room manager before the online races; offline it is none.
+    if (scene && scene->HasRoomManager()) scene->ResetRoom();
+    M::statusGame = StatusGame::over;
+    if (scene) scene->HandleGameOver();
+}
+
+void HeroController::AddForceHero(float value) {
+    RemoveForceHero(false);
+    Rigidbody* body = Body();
+    if (!body) return;
+    body->AddVelocityChange(Vec3(0.0f, -value * M::speedGame * numSpeedAct, 0.0f));
+    body->WakeUp();
+}
+
+void HeroController::RemoveForceHero(bool sleep) {
+    Rigidbody* body = Body();
+    if (!body) return;
+    body->SetVelocity(Vec3(0.0f));
+    if (sleep) body->Sleep();
+}
+
+void HeroController::SetRigibodyNormal() {
+    Rigidbody* body = Body();
+    if (!body) return;
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+}
+
+bool HeroController::CheckNearGround(float heightCheck) const {
+    if (!ScenePhysics::HasCurrent()) return true;
+    const Vec3 probe = ProbePoint();
+    const auto hit = ScenePhysics::Current().Raycast(probe, Vec3(0, -1, 0), kProbeReach, ProbeMask(Object()));
+    if (!hit) return true;
+    return std::abs(hit->point.y - probe.y) <= heightCheck;
+}
+
+float HeroController::GetGroundNear() const {
+    if (!ScenePhysics::HasCurrent()) return 0.0f;
+    ScenePhysics& physics = ScenePhysics::Current();
+    const int terrain = physics.Layers().IndexOf("QRZ-Terrain");
+    Vec3 origin(0.0f, ProbePoint().y, 0.0f);
+    for (int cast = 0; cast < kGroundProbeCasts; ++cast) {
+        const auto hit = physics.Raycast(origin, Vec3(0, -1, 0), kProbeReach, ProbeMask(Object()));
+        if (!hit) return 0.0f;
+        const GameObject& ground = hit->collider->Object();
+        const auto* barrier = ground.GetBehaviour<BarrierInformation>();
+        if ((ground.layer == terrain && !barrier) || (barrier && barrier->neverDestroy)) return hit->point.y;
+        origin.y = hit->point.y - 0.1f;
+    }
+    return 0.0f;
+}
+
+void HeroController::CheckCeintBlock() {
+    if (M::statusGame != StatusGame::play || M::gameGuide == "YES" || M::useBonus || !ScenePhysics::HasCurrent())
+        return;
+    const auto hit = ScenePhysics::Current().Raycast(ProbePoint(), Vec3(0, 1, 0), kProbeReach, ProbeMask(Object()));
+    if (!hit) {
+        if (scene) scene->SetAllowHoverbike(true);
+    } else if (hit->collider->Object().layer != 0) {
+        if (scene) scene->SetAllowHoverbike(false);
+    }
+}
+
+void HeroController::UpdateFarEnemy() { M::distanceEnemy = std::min(M::distanceEnemy + 1, 2); }
+
+}  // namespace lw

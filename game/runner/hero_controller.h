@@ -1,0 +1,268 @@
+// The hero of a run: lanes, jumps, rolls, falls and landings on the streamed
+// track, the animation kind it plays, and its answer to contacts (stumbles,
+// bounce-backs, wall rides, crashes) up to the hand-over to the save-me offer.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "game/core/game_types.h"
+#include "game/runner/hero_contact_side.h"
+
+namespace lw {
+
+class BoxCollider;
+class ClipPlayer;
+class HeroScene;
+class ItemInformation;
+class Rigidbody;
+
+// Clip slots of a character ("aniRunNormal" -> clip names); a slot with
+// several clips plays one of them picked at random.
+using HeroClipSlots = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Queued command of addMoreMove.
+enum class HeroCommand { none = 0, left = 1, right = 2, up = 3, down = 4 };
+
+class HeroController : public Behaviour {
+public:
+    // Catalogue fields, read by the character pages.
+    std::string idHero = "001";
+    std::string codeBody = "N01";
+    float costHero = 10000.0f;
+    int noteHero = 0;
+
+    HeroClipSlots clips;
+
+    // Tuning; these defaults are the class's own, far too slow for play, so
+    // each character template carries its own values.
+    float numSpeedAni = 3.0f;
+    float numSpeedAct = 2.0f;
+    float moveLeftRight = 5.0f;
+    float speedMoveLeftRight = 1.0f;
+    float speedMoveBack = 1.0f;
+    float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;
+    float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;
+    float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;
+    float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
+    float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
+    float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+    float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+    float timeFallJumper = 2.0f, timeFallPower = 0.3f, timeFallNormal = 0.2f;
+
+    StatusHero statusHero = StatusHero::run;
+
+    // The chosen board's model, attached while a hoverboard is in use.
+    ObjectRef mySkis;
+
+    // Not owned; none leaves every outside call undone.
+    HeroScene* scene = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& contact) override;
+    void OnCollisionExit(const Collision& contact) override;
+    // Pickups.
+    void OnTriggerEnter(const Collision& contact) override;
+
+    // Swipes; a command that cannot run now waits in the queue when asked to.
+    void MoveLeft(bool checkMoreMove);
+    void MoveRight(bool checkMoreMove);
+    void MoveUp(bool checkMoreMove);
+    void MoveDown(bool checkMoreMove);
+    // The double tap: mounts a hoverboard from the stock.
+    void UseSkis();
+
+    // Power-ups: the effect of one item, their ends and running styles.
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveXPointItem();
+    static void RemoveProgress(TypeItems codeItem);
+    void ResetItemUse();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveSkis();
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniRemoveJumperRocketCable();
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void SetLaneFollowItem(float pointItems);
+
+    // Run control.
+    void ReStart();
+    void ResetStatus();
+    void SetupShowMenu(int indexValue);
+
+    // Animation.
+    void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                    float maxSpeed);
+    float CallAniMenu(std::string_view aniClip, float speedAni, bool loopAni);
+    // A clip of the slot, picked at random among several; "" when empty.
+    std::string PickClip(std::string_view slot) const;
+    void SetAniFalling();
+    void SetAniAfterFall();
+    bool CheckAniRunBasic() const;
+    bool CheckAniAllowReturnRun() const;
+    bool CheckAniAllowJump() const;
+    bool CheckAniAllowDown() const;
+    bool CheckAniAllowSkis() const;
+
+    // Ground and ceiling probes.
+    float GetGroundNear() const;
+    Vec3 GetOldPoint() const { return oldPointBefore_; }
+    bool CheckNearGround(float heightCheck) const;
+
+    // Physics and state operations.
+    void JumpHero();
+    void AddForceHero(float value);
+    void RemoveForceHero(bool sleep);
+    void SetRigibodyNormal();
+    void HandleOnTerrain();
+    bool SetFallingAfterAction(bool addFore, bool checkDown);
+    bool ResetDown(bool addFore, bool checkDown);
+    void SetReturnRunBasic(bool autoReturn);
+    void AutoControlLast();
+
+    // Contacts: steps after the side is known (also what a test drives).
+    void HandleContactSide(TypeCollider side, GameObject& other);
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void ColliderObjectSlowSpeed();
+    void RemoveSpeedSlow();
+    void GetCollWhenBack();
+    void BackHero(float timeMore);
+    void RunBackHero();
+    void SetDoneBackHero();
+    void RebornSkis();
+    void ShowPanelCrack();
+    void ShowBoxSaveMe();
+    void SetBackObjectFollow();
+    void SetStopGame();
+
+    // Timed callbacks.
+    void UpdateFarEnemy();
+    void CheckCeintBlock();
+    void RemoveGuide();
+    void UpdateXPoint();
+    void AudoHideChallenge();
+
+    // Read-only state for the dump, the built-in player and tests.
+    TypeAniRun AniNow() const { return mesAniRunNow_; }
+    TypeAniRun RunStyle() const { return typeAniRun_; }
+    int LaneOld() const { return numberLaneOld_; }
+    HeroCommand Queued() const { return addMoreMove_; }
+    bool IsDown() const { return isDown_; }
+    bool OnGround() const { return doneJumpHero_; }
+    bool IsFalling() const { return checkFalling_; }
+    bool MoveRunning() const { return !doneMoveLeftRight_; }
+    bool BackRunning() const { return !doneBackHero_; }
+    bool RiseRunning() const { return mesStartJump_; }
+    int WallRide() const { return handleJumpSkisWall_; }
+    GameObject* SkisNow() const { return skisNow_.Get(); }
+    TypeCollider LastContactSide() const { return typeCollider_; }
+
+private:
+    void BindMethods();
+    void ResolveParts();
+    Rigidbody* Body() const;
+    ClipPlayer* Clips() const;
+    GameObject* ColliderObject() const;
+    Vec3 ProbePoint() const;
+    void Sound(const std::string& clip);
+
+    // Lanes, rises and the per-frame steps.
+    void MoveHero(bool moveLeft);
+    void MoveSideways(bool moveLeft, bool checkMoreMove);
+    void RunMoveHero();
+    void SetDoneMoveLeftRight();
+    void RunJumpHero();
+    void SetFallJumpHero();
+    void ReturnRunBasic();
+    void LeaveGround();
+    void PlayLaneClip(bool moveLeft);
+    void PlayJumpClip();
+    void PlayRollClip();
+    void PlayRunClip();
+    void CheckLeftWorld();
+    bool PoweredFlight() const;
+
+    // Power-ups.
+    void PickUp(GameObject& item, ItemInformation& info);
+    void CollectItem(GameObject& item, ItemInformation& info);
+    void FollowGate(const GameObject& followPoint);
+    void CountMissionToken();
+    void CountChallengeToken();
+    void AddModel(ObjectRef model, const std::string& name);
+    void HideBoardForFlight();
+    bool HeldAloft() const;
+    void PlayBoardSparks(bool leftSide);
+
+    // Contacts.
+    ContactGeometry MeasureContact(const Collision& contact) const;
+    void SideHit(TypeCollider side, GameObject& other);
+    void EndWallRide(float timeMore);
+
+    // The tutorial advances when the command of its current step runs.
+    void GuideStep(int fromStep);
+
+    bool partsResolved_ = false;
+    ObjectRef myCollider_;
+    ObjectRef pointCheckRay_;
+    ObjectRef aniHero_;
+    ObjectRef shadow_;
+
+    TypeAniRun mesAniRunNow_ = TypeAniRun::runNormal;
+    TypeAniRun typeAniRun_ = TypeAniRun::runNormal;
+    int onlyShowMenu_ = 0;
+    HeroCommand addMoreMove_ = HeroCommand::none;
+    bool isDown_ = false;
+    bool mesStartMove_ = false;
+    bool doneMoveLeftRight_ = true;
+    bool stopMoveLeftRight_ = false;
+    float speedMove_ = 1.0f;
+    int sightCheckMove_ = 1;
+    bool mesStartJump_ = false;
+    bool doneJumpHero_ = true;
+    bool checkFalling_ = false;
+    float speedJump_ = 1.0f;
+    float timeLerpJump_ = 100.0f;
+    float maxHeightJump_ = 100.0f;
+    float timeBeginJump_ = 1.0f;
+    float countTimeFallJumper_ = 0.0f;
+    float countTimeFallPower_ = 0.0f;
+    float countTimeFallNormal_ = 0.0f;
+    float originScaleY_ = 1.0f;
+    float originPointY_ = 0.5f;
+    Vec3 oldPointBefore_{0.0f};
+    int numberLaneOld_ = 0;
+    int numberLaneNew_ = 0;
+    ObjectRef checkEnterExitCol_;
+    bool overBonusRoad_ = false;
+
+    TypeCollider typeCollider_ = TypeCollider::front;
+    std::vector<ObjectRef> listCollCheck_;
+    bool mesStartBack_ = false;
+    bool doneBackHero_ = true;
+    float speedBack_ = 1.0f;
+    int sightCheckBack_ = 1;
+    int handleJumpSkisWall_ = 0;
+
+    ObjectRef skisNow_;
+    ObjectRef skisHide_;
+    ObjectRef itemCamera_;
+    std::string valueChallenge_;
+    int indexChallenge_ = -1;
+    float originScaleX_ = 1.0f;
+};
+
+}  // namespace lw

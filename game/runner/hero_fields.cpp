@@ -1,0 +1,42 @@
+// Dump fields of the hero, read through Modules.mainCharacter each time so
+// that a hero made later or re-made is still the one shown.
+#include "game/runner/hero_fields.h"
+
+#include <string>
+
+#include "engine/driver/field_registry.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_controller.h"
+
+namespace lw {
+namespace {
+
+using Json = nlohmann::json;
+
+const HeroController* CurrentHero() {
+    const GameObject* hero = Modules::mainCharacter.Get();
+    return hero ? hero->GetBehaviour<HeroController>() : nullptr;
+}
+
+template <class Read>
+void AddHeroField(FieldRegistry& registry, const std::string& name, Read read) {
+    registry.Add(name, [read] {
+        const HeroController* hero = CurrentHero();
+        return hero ? Json(read(*hero)) : Json(nullptr);
+    });
+}
+
+}  // namespace
+
+void RegisterHeroFields(FieldRegistry& registry) {
+    AddHeroField(registry, "hero.lane", [](const HeroController& h) { return h.LaneOld(); });
+    AddHeroField(registry, "hero.x", [](const HeroController& h) { return h.Object().Position().x; });
+    AddHeroField(registry, "hero.y", [](const HeroController& h) { return h.Object().Position().y; });
+    AddHeroField(registry, "hero.z", [](const HeroController& h) { return h.Object().Position().z; });
+    AddHeroField(registry, "hero.statusHero", [](const HeroController& h) { return static_cast<int>(h.statusHero); });
+    AddHeroField(registry, "hero.aniKind", [](const HeroController& h) { return static_cast<int>(h.AniNow()); });
+    AddHeroField(registry, "hero.aniName",
+                 [](const HeroController& h) { return std::string(TypeAniRunName(h.AniNow())); });
+}
+
+}  // namespace lw

@@ -1,0 +1,336 @@
+// The hero's motion: lane changes, the command queue, jumps and their rise,
+// rolls, falls and landings, and the return to running.
+#include "game/runner/hero_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/clip_player.h"
+#include "engine/scene_physics/scene_physics.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_parts.h"
+#include "game/runner/hero_scene.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+// Room kept above a sneaker jump's top before a ceiling shortens it.
+constexpr float kPowerJumpHeadroom = 3.6f;
+constexpr float kFallCheckHeight = 5.5f;
+// The rise slows by this much per frame, down to two thirds of its speed.
+constexpr float kRiseSlowPerFrame = 0.01f;
+constexpr float kRiseSlowest = 1.5f;
+
+Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
+    const Vec3 delta = to - from;
+    const float distance = glm::length(delta);
+    if (distance <= maxStep || distance == 0.0f) return to;
+    return from + delta / distance * maxStep;
+}
+
+float FrameTime(World& world) { return world.GetClock().DeltaTime(); }
+
+}  // namespace
+
+void HeroController::MoveLeft(bool checkMoreMove) { MoveSideways(true, checkMoreMove); }
+
+void HeroController::MoveRight(bool checkMoreMove) { MoveSideways(false, checkMoreMove); }
+
+void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
+    if (M::statusGame != StatusGame::play) return;
+    if (!doneBackHero_ || !doneMoveLeftRight_) {
+        if (checkMoreMove) addMoreMove_ = moveLeft ? HeroCommand::left : HeroCommand::right;
+        return;
+    }
+    const bool atEdge = moveLeft ? numberLaneOld_ < 0 : numberLaneOld_ >= 1;
+    if (atEdge && (M::gameGuide == "YES" || M::useBonus || PoweredFlight())) return;
+    GuideStep(moveLeft ? 0 : 1);
+    Sound(M::audioSwipeMove);
+    MoveHero(moveLeft);
+    if (M::useSkis) PlayBoardSparks(moveLeft);
+    if ((doneJumpHero_ || PoweredFlight()) && !checkFalling_) PlayLaneClip(moveLeft);
+}
+
+void HeroController::MoveHero(bool moveLeft) {
+    if (handleJumpSkisWall_ != 0) {
+        numberLaneNew_ = numberLaneOld_;
+        const bool towardWall = (moveLeft && handleJumpSkisWall_ == 1) || (!moveLeft && handleJumpSkisWall_ == 2);
+        if (towardWall) return;
+    }
+    ResetDown(false, false);
+    speedMove_ = numSpeedAct * speedMoveLeftRight;
+    if (scene) scene->ResetTimeFollow();
+    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    doneMoveLeftRight_ = false;
+    // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
+    numberLaneNew_ = numberLaneOld_ + (moveLeft ? -1 : 1);
+    sightCheckMove_ = moveLeft ? -1 : 1;
+    stopMoveLeftRight_ = false;
+    mesStartMove_ = true;
+    addMoreMove_ = HeroCommand::none;
+}
+
+void HeroController::RunMoveHero() {
+    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect) mesStartMove_ = false;
+    if (stopMoveLeftRight_ || !mesStartMove_) return;
+    const Vec3 position = Object().Position();
+    const Vec3 target(static_cast<float>(numberLaneNew_) * moveLeftRight, position.y, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, speedMove_ * FrameTime(GetWorld()));
+    Object().SetPosition(moved);
+    if ((target.x - moved.x) * static_cast<float>(sightCheckMove_) <= 0.0f) SetDoneMoveLeftRight();
+}
+
+void HeroController::SetDoneMoveLeftRight() {
+    handleJumpSkisWall_ = 0;
+    RemoveSpeedSlow();
+    mesStartMove_ = false;
+    doneMoveLeftRight_ = true;
+    const Vec3 lane(static_cast<float>(numberLaneNew_) * moveLeftRight, Object().Position().y, 0.0f);
+    Object().SetPosition(lane);
+    numberLaneOld_ = numberLaneNew_;
+    oldPointBefore_ = lane;
+    SetFallingAfterAction(true, true);
+    AutoControlLast();
+}
+
+void HeroController::AutoControlLast() {
+    if (M::statusGame != StatusGame::play) return;
+    const HeroCommand queued = addMoreMove_;
+    switch (queued) {
+        case HeroCommand::left:
+            if (numberLaneOld_ != -1) MoveLeft(true);
+            else addMoreMove_ = HeroCommand::none;  // dropped: a queued move never runs into the wall
+            break;
+        case HeroCommand::right:
+            if (numberLaneOld_ != 1) MoveRight(true);
+            else addMoreMove_ = HeroCommand::none;
+            break;
+        case HeroCommand::up:
+            MoveUp(true);
+            break;
+        case HeroCommand::down:
+            MoveDown(true);
+            break;
+        case HeroCommand::none:
+            break;
+    }
+}
+
+void HeroController::MoveUp(bool checkMoreMove) {
+    if (M::statusGame != StatusGame::play) return;
+    if (!doneBackHero_ || !doneJumpHero_ || !CheckAniAllowJump()) {
+        if (checkMoreMove) addMoreMove_ = HeroCommand::up;
+        return;
+    }
+    GuideStep(2);
+    Sound(M::audioSwipeUp);
+    JumpHero();
+    PlayJumpClip();
+    statusHero = StatusHero::jump;
+}
+
+void HeroController::JumpHero() {
+    RemoveForceHero(true);
+    ResetDown(false, false);
+    checkFalling_ = false;
+    const Vec3 position = Object().Position();
+    const float y = position.y;
+    if (!mesStartMove_ && !mesStartJump_ && !mesStartBack_)
+        oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, y, 0.0f);
+    Rigidbody* body = Body();
+    if (body) body->SetKinematic(false);
+    countTimeFallNormal_ = 0.0f;
+    speedJump_ = numSpeedAct * speedJumpNormal;
+    timeLerpJump_ = 1.0f;
+    maxHeightJump_ = y + jumpNormalHeight;
+    auto powered = [&](float speed, float height, float timeLerp, const std::string& sound) {
+        speedJump_ = numSpeedAct * speed;
+        if (body) body->SetKinematic(true);
+        maxHeightJump_ = height;
+        timeLerpJump_ = timeLerp;
+        Sound(sound);
+    };
+    if (M::useJumper) {
+        countTimeFallJumper_ = 0.0f;
+        powered(speedJumpJumper, jumpJumperHeight, 0.03f, M::audioTrapoline);
+    } else if (M::useRocket) {
+        powered(speedJumpRocket, jumpRocketHeight, 0.02f, M::audioRocket);
+    } else if (M::useCable) {
+        powered(speedJumpCable, jumpCableHeight, 0.02f, M::audioCable);
+    } else if (M::usePower) {
+        std::optional<SceneRayHit> ceiling;
+        if (ScenePhysics::HasCurrent())
+            ceiling = ScenePhysics::Current().Raycast(ProbePoint(), Vec3(0, 1, 0), 1000.0f, ProbeMask(Object()));
+        if (!ceiling || ceiling->point.y > y + jumpPowerHeight + kPowerJumpHeadroom) {
+            speedJump_ = numSpeedAct * speedJumpPower;
+            maxHeightJump_ = y + jumpPowerHeight;
+        }
+        countTimeFallPower_ = 0.0f;
+    }
+    doneJumpHero_ = false;
+    if (body) body->SetUseGravity(false);
+    timeBeginJump_ = 1.0f;
+    addMoreMove_ = HeroCommand::none;
+    mesStartJump_ = true;
+    if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_);
+}
+
+void HeroController::RunJumpHero() {
+    if (M::statusGame == StatusGame::flyScene) {
+        mesStartJump_ = false;
+        return;
+    }
+    if (!mesStartJump_) return;
+    // A paused frame is no frame of the rise.
+    if (FrameTime(GetWorld()) <= 0.0f) return;
+    // Per frame, not per second: the rise depends on the frame rate, which is why the game runs at a fixed 60.
+    timeBeginJump_ = std::min(timeBeginJump_ + kRiseSlowPerFrame, kRiseSlowest);
+    const Vec3 position = Object().Position();
+    const Vec3 target(position.x, maxHeightJump_, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, speedJump_ / timeBeginJump_ * FrameTime(GetWorld()));
+    Object().SetPosition(moved);
+    if (moved.y < maxHeightJump_) {
+        if (PoweredFlight() && scene) scene->SetTimeFollow(timeLerpJump_ * moved.y);
+        return;
+    }
+    SetFallJumpHero();
+}
+
+void HeroController::SetFallJumpHero() {
+    if (handleJumpSkisWall_ != 0) {
+        EndWallRide(0.5f);
+        return;
+    }
+    RemoveSpeedSlow();
+    if (HeldAloft()) return;
+    const float dt = FrameTime(GetWorld());
+    if (M::useJumper) {
+        if (countTimeFallJumper_ < timeFallJumper) {
+            countTimeFallJumper_ += dt;
+            return;
+        }
+    } else if (M::usePower && countTimeFallPower_ < timeFallPower) {
+        countTimeFallPower_ += dt;
+        return;
+    }
+    if (countTimeFallNormal_ < timeFallNormal) {
+        countTimeFallNormal_ += dt;
+        return;
+    }
+    mesStartJump_ = false;
+    checkFalling_ = true;
+    SetRigibodyNormal();
+    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    AddForceHero(7.0f);
+    if (!PoweredFlight()) return;
+    if (M::useJumper) RemoveJumperItem(true);
+    else if (M::useRocket) RemoveRocketItem(true);
+    else RemoveCableItem(true);
+    if (scene) scene->ResetTimeFollow();
+}
+
+void HeroController::MoveDown(bool checkMoreMove) {
+    if (M::statusGame != StatusGame::play) return;
+    if (!doneBackHero_ || isDown_ || !CheckAniAllowDown()) {
+        if (checkMoreMove) addMoreMove_ = HeroCommand::down;
+        return;
+    }
+    GuideStep(3);
+    Sound(M::audioSwipeDown);
+    SetRigibodyNormal();
+    AddForceHero(20.0f);
+    PlayRollClip();
+    if (GameObject* collider = ColliderObject()) {
+        Vec3 scale = collider->LocalScale();
+        Vec3 position = collider->LocalPosition();
+        scale.y = originScaleY_ * 0.5f;
+        position.y = originPointY_ * 0.5f;
+        collider->SetLocalScale(scale);
+        collider->SetLocalPosition(position);
+    }
+    isDown_ = true;
+    mesStartJump_ = false;
+    doneJumpHero_ = true;
+    addMoreMove_ = HeroCommand::none;
+    if (handleJumpSkisWall_ != 0) EndWallRide(1.0f);
+}
+
+bool HeroController::ResetDown(bool addFore, bool checkDown) {
+    if (!isDown_) return false;
+    handleJumpSkisWall_ = 0;
+    RemoveSpeedSlow();
+    isDown_ = false;
+    if (GameObject* collider = ColliderObject()) {
+        Vec3 scale = collider->LocalScale();
+        Vec3 position = collider->LocalPosition();
+        scale.y = originScaleY_;
+        position.y = originPointY_;
+        collider->SetLocalScale(scale);
+        collider->SetLocalPosition(position);
+    }
+    return SetFallingAfterAction(addFore, checkDown);
+}
+
+bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
+    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight() ||
+        !doneJumpHero_)
+        return false;
+    SetRigibodyNormal();
+    if (addFore) AddForceHero(7.0f);
+    if (checkDown && !CheckNearGround(kFallCheckHeight) && !isDown_) {
+        checkFalling_ = true;
+        SetAniFalling();
+        return true;
+    }
+    return false;
+}
+
+void HeroController::LeaveGround() {
+    if (M::statusGame != StatusGame::play) return;
+    if (mesStartMove_ || mesStartJump_ || mesStartBack_) return;
+    SetRigibodyNormal();
+    AddForceHero(7.0f);
+    if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
+        checkFalling_ = true;
+        SetAniFalling();
+        if (scene) scene->ResetTimeFollow();
+    }
+}
+
+void HeroController::HandleOnTerrain() {
+    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    mesStartJump_ = false;
+    doneJumpHero_ = true;
+    checkFalling_ = false;
+    if (scene) scene->ResetTimeFollow();
+    statusHero = StatusHero::run;
+}
+
+void HeroController::ReturnRunBasic() {
+    const ClipPlayer* player = Clips();
+    const bool stopped = !player || !player->IsPlaying();
+    if (M::statusGame == StatusGame::over && statusHero == StatusHero::fallB && stopped) ShowPanelCrack();
+    if (M::statusGame == StatusGame::play && !CheckAniRunBasic() && stopped) SetReturnRunBasic(true);
+}
+
+void HeroController::SetReturnRunBasic(bool autoReturn) {
+    if (ResetDown(true, true)) return;
+    if (overBonusRoad_) return;
+    if (autoReturn && !CheckAniAllowReturnRun()) return;
+    if (mesAniRunNow_ == TypeAniRun::callSkis) {
+        if (typeAniRun_ == TypeAniRun::runSkis || typeAniRun_ == TypeAniRun::runSkisMagnet) PlayRunClip();
+        RemoveSpeedSlow();
+        statusHero = StatusHero::run;
+        return;
+    }
+    PlayRunClip();
+    if (GameObject* board = skisHide_.Get();
+        board && (typeAniRun_ == TypeAniRun::runSkis || typeAniRun_ == TypeAniRun::runSkisMagnet))
+        board->SetActive(true);
+    statusHero = StatusHero::run;
+    AutoControlLast();
+}
+
+}  // namespace lw

@@ -1,0 +1,127 @@
+// The timer panel's countdown, its close and the shift of the panels above
+// it in the same column.
+#include "game/runner/panel_show_use_item.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/scene_ui/scene_ui.h"
+#include "engine/ui_anim/ui_anim.h"
+#include "game/core/modules.h"
+#include "game/core/rounding.h"
+#include "game/runner/hero_controller.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+
+constexpr double kCloseTime = 0.3;
+
+std::vector<PanelShowUseItem*> Panels() {
+    std::vector<PanelShowUseItem*> panels;
+    if (const GameObject* contain = M::containMesItems.Get())
+        for (const ObjectRef& child : contain->Children())
+            if (auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) panels.push_back(panel);
+    return panels;
+}
+
+HeroController* Hero() {
+    GameObject* hero = M::mainCharacter.Get();
+    return hero ? hero->GetBehaviour<HeroController>() : nullptr;
+}
+
+bool FlightPanel(TypeItems codeItem) { return codeItem == TypeItems::jetpack || codeItem == TypeItems::hoverbike; }
+
+}  // namespace
+
+void PanelShowUseItem::Awake() { BindMethod("DestroyPanel", [this] { DestroyPanel(); }); }
+
+void PanelShowUseItem::Start() {
+    ResetTime(timeUseItem);
+    if (GameObject* bar = M::GetChildObject(&Object(), "RunTime")) imgProgressBar_ = bar->Ref();
+}
+
+void PanelShowUseItem::ResetTime(Vec2 newTime) {
+    timeUseItem = newTime;
+    const float seconds = GetWorld().GetRandom().Range(newTime.x, newTime.y);
+    totalTime = M::SecondsToTimePerFrame(RoundToInt(seconds));
+    runTimeCool = 0;
+    // A restart while closing keeps the panel and its power-up.
+    CancelInvoke("DestroyPanel");
+    handleContent = true;
+}
+
+bool PanelShowUseItem::Counts() const {
+    if (FlightPanel(codeItemNow)) return true;
+    return M::statusGame == StatusGame::play && !M::useJumper && !M::useRocket && !M::useCable;
+}
+
+void PanelShowUseItem::FixedUpdate() {
+    if (M::statusGame == StatusGame::over) {
+        // A revival resets the flags; the power-up is not ended here.
+        GetWorld().Destroy(&Object());
+        return;
+    }
+    if (runTimeCool >= totalTime) {
+        ShowFill(0.0f);
+        if (!IsInvoking("DestroyPanel")) SetClosePanel();
+        return;
+    }
+    if (Counts()) ++runTimeCool;
+    ShowFill(totalTime > 0 ? float(totalTime - runTimeCool) / float(totalTime) : 0.0f);
+}
+
+void PanelShowUseItem::ShowFill(float fill) {
+    if (auto* bar = WidgetOf<ui::Image>(imgProgressBar_)) bar->fillAmount = fill;
+}
+
+void PanelShowUseItem::SetClosePanel() {
+    FireUiTrigger(&Object(), "TriClose");
+    Invoke("DestroyPanel", kCloseTime);
+}
+
+void PanelShowUseItem::EndPowerUp() {
+    HeroController* hero = Hero();
+    if (!hero) return;
+    switch (codeItemNow) {
+        case TypeItems::sneaker: hero->RemovePowerItem(); break;
+        case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
+        case TypeItems::xpoint: hero->RemoveXPointItem(); break;
+        case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
+        default: break;  // the flights end when the hero comes down
+    }
+}
+
+void PanelShowUseItem::DestroyPanel() {
+    if (handleContent) EndPowerUp();
+    for (PanelShowUseItem* other : Panels()) {
+        if (other == this || other->numberSlot % 2 != numberSlot % 2 || other->numberSlot <= numberSlot) continue;
+        other->numberSlot -= 2;
+        if (auto* widget = WidgetOf<ui::Widget>(&other->Object()))
+            widget->position = M::TimerPanelPosition(other->numberSlot);
+    }
+    GetWorld().Destroy(&Object());
+}
+
+void PanelShowUseItem::RemovePanel(bool handleContentInput) {
+    handleContent = handleContentInput;
+    runTimeCool = totalTime;
+}
+
+bool PanelShowUseItem::IsShowing(TypeItems codeItem) {
+    for (const PanelShowUseItem* panel : Panels())
+        if (panel->codeItemNow == codeItem) return true;
+    return false;
+}
+
+void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
+    for (PanelShowUseItem* panel : Panels())
+        if (panel->codeItemNow == codeItem) panel->RemovePanel(handleContentInput);
+}
+
+void InstallPanelShowUseItem() {
+    M::addTimerPanel = [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); };
+}
+
+}  // namespace lw

@@ -1,0 +1,42 @@
+// The HUD timer panel of one running power-up: counts its duration down in
+// physics steps, pauses the ground power-ups during flights and outside a
+// run, and ends the power-up on the hero when it closes.
+#pragma once
+
+#include "game/core/modules_feedback.h"
+
+namespace lw {
+
+class PanelShowUseItem : public ItemTimerPanel {
+public:
+    // Duration in physics steps, and the steps counted so far.
+    int totalTime = 0;
+    int runTimeCool = 0;
+    // Whether closing also ends the power-up on the hero.
+    bool handleContent = true;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    void ResetTime(Vec2 newTime) override;
+    void RemovePanel(bool handleContentInput);
+    void SetClosePanel();
+    void DestroyPanel();
+
+    // The panels under Modules.containMesItems.
+    static bool IsShowing(TypeItems codeItem);
+    static void RemoveAll(TypeItems codeItem, bool handleContentInput);
+
+private:
+    bool Counts() const;
+    void ShowFill(float fill);
+    void EndPowerUp();
+
+    ObjectRef imgProgressBar_;
+};
+
+// Makes Modules.SetPanelShowItem give its new panels this countdown.
+void InstallPanelShowUseItem();
+
+}  // namespace lw

@@ -1,0 +1,37 @@
+// The power-up models: the accessory and hoverboard templates read from
+// content/items, their placement on the hero with their meshes and effects,
+// and the speed lines of the flights.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+
+namespace lw {
+
+class HeroController;
+
+// "ItemAddHero", "ParticleEmitter", "PlaySparksSkis", "SkisController" and
+// "CheckUseSkis". Safe to call more than once.
+void RegisterPowerUpPrefabTypes();
+
+// Once per main scene: the templates in an inactive holder, handed to
+// Modules (itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable,
+// listSkisUse, parSpeedFly under `camera`), and the timer panels' countdown.
+// Throws ContentError naming the file for a malformed template.
+void BuildPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera);
+
+// The board template whose SkisController carries `code`, or none.
+ObjectRef BoardTemplate(std::string_view code);
+
+// After each CreateHero: the chosen board (Modules.codeSkisUse) as mySkis.
+void PreparePowerUpHero(HeroController& hero);
+
+// Modules.SetModelUseItem, then the template's meshes, emitters and sparks
+// carried over to the copy, which the structural copy leaves out.
+GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
+                               const std::string& name);
+
+}  // namespace lw
