@@ -1,0 +1,202 @@
+// Assembly of the online pages: layouts, behaviours, scene references and
+// button wiring, plus the driver's view of them.
+#include "game/online/online_pages.h"
+
+#include "engine/scene_ui/scene_ui.h"
+#include "game/core/main_page_links.h"
+#include "game/core/modules.h"
+#include "game/online/get_country_player.h"
+#include "game/online/load_list_enemy.h"
+#include "game/online/page_achievement.h"
+#include "game/online/page_high_score.h"
+#include "game/online/page_texts.h"
+#include "game/online/score_client.h"
+
+namespace lw {
+
+using namespace online;
+namespace {
+
+ObjectRef rivalLoader;
+
+ObjectRef Child(GameObject& root, std::string_view name) {
+    GameObject* child = Modules::GetChildObject(&root, name);
+    return child ? child->Ref() : ObjectRef{};
+}
+
+void OnClick(GameObject& root, std::string_view button, std::function<void()> action) {
+    if (auto* widget = ChildWidget<ui::Button>(&root, button)) widget->onClick = std::move(action);
+}
+
+void EnsureScoreClient(Runtime& runtime) {
+    if (ScoreClient::Instance()) return;
+    World& world = runtime.GetWorld();
+    GameObject& holder = world.Create("ScoreClient");
+    holder.AddBehaviour<ScoreClient>(runtime.Http(), runtime.Device());
+    world.KeepOnLoad(&holder);
+}
+
+Leaderboard Board(GameObject& page, const std::string& ui, std::string name, std::string_view parent,
+                  std::string_view loading) {
+    Leaderboard board;
+    board.name = std::move(name);
+    board.listTemplate = ui + "/score_list.json";
+    board.rowTemplate = ui + "/score_row.json";
+    board.parent = Child(page, parent);
+    board.loading = Child(page, loading);
+    return board;
+}
+
+PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::string& ui) {
+    GameObject& page = InstantiateLayout(world, ui + "/page_achievement.json", uiRoot, nullptr);
+    Modules::containAchievement = page.Ref();
+    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageAchievement>();
+    p.textKey = Child(page, "TextKey");
+    p.textCoin = Child(page, "TextCoin");
+    p.textHighScore = Child(page, "TextHighScore");
+    p.textHighCoin = Child(page, "TextHighCoin");
+    p.fbScore = Child(page, "FbScore");
+    p.doubleCoin = Child(page, "ButtonDoubleCoin");
+    p.parentListFriend = Child(page, "ParentListFriend");
+    p.panelLoadingA = Child(page, "PanelLoadingA");
+    p.panelFBLogin = Child(page, "PanelFBLogin");
+    p.country = Board(page, ui, "country", "ParentListCountry", "PanelLoadingC");
+    p.world = Board(page, ui, "world", "ParentListWorld", "PanelLoadingB");
+    p.multiplayer = Board(page, ui, "multiplayer", "ParentListMultiplayer", "PanelLoadingD");
+    p.textPlay = Child(page, "TextPlay");
+    p.textScore = Child(page, "TextScore");
+    p.textDoubleCoin = Child(page, "TextDoubleCoin");
+    p.textNoName = Child(page, "TextNoName");
+    p.textTopFriend = Child(page, "TextTopFriend");
+    p.textTopCountry = Child(page, "TextTopCountry");
+    p.textTopWorld = Child(page, "TextTopWorld");
+    p.textTopMultiplayer = Child(page, "TextTopMultiplayer");
+    p.textLoginFB = Child(page, "TextLoginFB");
+    p.textNoteBonus = Child(page, "TextNoteBonus");
+    p.textLoadingA = Child(page, "TextLoadingA");
+    p.textLoadingB = Child(page, "TextLoadingB");
+    p.textLoadingC = Child(page, "TextLoadingC");
+    p.textLoadingD = Child(page, "TextLoadingD");
+    OnClick(page, "ButtonAchievementPlay", [&p] { p.ButtonPlayClick(); });
+    OnClick(page, "ButtonAchievementHome", [&p] { p.ButtonGoHomeClick(); });
+    OnClick(page, "ButtonAchievementShop", [&p] { p.ButtonShopClick(); });
+    OnClick(page, "ButtonTopFriend", [&p] { p.ButtonTopFacebookClick(); });
+    OnClick(page, "ButtonTopCountry", [&p] { p.ButtonTopCountryClick(); });
+    OnClick(page, "ButtonTopWorld", [&p] { p.ButtonTopWorldClick(); });
+    OnClick(page, "ButtonTopMultiplayer", [&p] { p.ButtonTopMultiplayerClick(); });
+    OnClick(page, "ButtonLoginFacebook", [&p] { p.ButtonLoginFacebook(); });
+    OnClick(page, "ButtonDoubleCoin", [&p] { p.DoubleCoins(); });
+    page.SetActive(false);
+    return p;
+}
+
+PageHighScore& BuildHighScore(World& world, ui::Widget& uiRoot, const std::string& ui) {
+    GameObject& page = InstantiateLayout(world, ui + "/page_high_score.json", uiRoot, nullptr);
+    Modules::containHighScore = page.Ref();
+    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageHighScore>();
+    p.textHighScore = Child(page, "TextHighScore");
+    p.textTitleHighScore = Child(page, "TextTitleHighScore");
+    p.textTapToContinue = Child(page, "TextTapToContinue");
+    OnClick(page, "ButtonTapToContinue", [&p] { p.TapToContinue(); });
+    page.SetActive(false);
+    return p;
+}
+
+PageAchievement* Achievement() {
+    GameObject* camera = Modules::GetChildObject(Modules::containAchievement.Get(), "MainCamera");
+    return camera ? camera->GetBehaviour<PageAchievement>() : nullptr;
+}
+
+nlohmann::json Names(const Leaderboard* board) { return board ? nlohmann::json(board->shownNames) : nlohmann::json::array(); }
+
+}  // namespace
+
+OnlinePages BuildOnlinePages(GameContext& game) {
+    Runtime& runtime = game.runtime;
+    World& world = runtime.GetWorld();
+    EnsureScoreClient(runtime);
+    const std::string ui = (game.content / "ui").string();
+    ui::Widget& uiRoot = runtime.Ui().Root();
+
+    OnlinePages pages;
+    pages.achievement = &BuildAchievement(world, uiRoot, ui);
+    pages.highScore = &BuildHighScore(world, uiRoot, ui);
+    GameObject& online = world.Create("OnlineServices");
+    online.AddBehaviour<GetCountryPlayer>();
+    pages.rivals = &online.AddBehaviour<LoadListEnemy>();
+    rivalLoader = online.Ref();
+
+    static bool chained = false;  // once: scenes are rebuilt, the link stays
+    if (!chained) {
+        chained = true;
+        auto previous = MainPageLinks::callStartPage;
+        MainPageLinks::callStartPage = [previous](GameObject& camera) {
+            if (!CallStartOnlinePage(camera) && previous) previous(camera);
+        };
+    }
+    return pages;
+}
+
+bool CallStartOnlinePage(GameObject& pageCamera) {
+    if (auto* page = pageCamera.GetBehaviour<PageAchievement>()) {
+        page->CallStart();
+        return true;
+    }
+    if (auto* page = pageCamera.GetBehaviour<PageHighScore>()) {
+        page->CallStart();
+        return true;
+    }
+    return false;
+}
+
+void LoadRivalList() {
+    GameObject* holder = rivalLoader.Get();
+    if (auto* loader = holder ? holder->GetBehaviour<LoadListEnemy>() : nullptr) loader->CallStart();
+}
+
+void RegisterOnlineFields(FieldRegistry& fields) {
+    fields.Add("online.statusPost", [] {
+        const PageAchievement* page = Achievement();
+        return nlohmann::json(page && page->statusPost);
+    });
+    fields.Add("online.shown", [] {
+        const GameObject* page = Modules::containAchievement.Get();
+        return nlohmann::json(page && page->ActiveInHierarchy());
+    });
+    fields.Add("online.offer", [] {
+        const PageAchievement* page = Achievement();
+        return nlohmann::json(page && page->OfferOpen());
+    });
+    fields.Add("online.worldNames", [] {
+        const PageAchievement* page = Achievement();
+        return Names(page ? &page->world : nullptr);
+    });
+    fields.Add("online.countryNames", [] {
+        const PageAchievement* page = Achievement();
+        return Names(page ? &page->country : nullptr);
+    });
+    fields.Add("online.multiplayerNames", [] {
+        const PageAchievement* page = Achievement();
+        return Names(page ? &page->multiplayer : nullptr);
+    });
+    fields.Add("online.worldAvatars", [] {
+        const PageAchievement* page = Achievement();
+        return page ? nlohmann::json(page->world.pictures) : nlohmann::json::array();
+    });
+    fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
+    fields.Add(
+        "online.open", [] { return nlohmann::json(nullptr); },
+        [](const std::string& text) -> std::string {
+            if (text != "1" && text != "2") return "expected 1 (from the menu) or 2 (after a run)";
+            GameObject* page = Modules::containAchievement.Get();
+            PageAchievement* behaviour = Achievement();
+            if (!page || !behaviour) return "no result page in this scene";
+            Modules::showScorePlay = text == "2";
+            SetShown(Modules::containMainGame, false);
+            page->SetActive(true);
+            behaviour->CallStart();
+            return "";
+        });
+}
+
+}  // namespace lw

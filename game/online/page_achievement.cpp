@@ -1,0 +1,190 @@
+// The result page's behaviour: opening, the post and the list fetches that
+// follow its acknowledgement, the tabs, the buttons and the double-coins offer.
+#include "game/online/page_achievement.h"
+
+#include "engine/scene_ui/scene_ui.h"
+#include "game/core/game_context.h"
+#include "game/core/main_page_links.h"
+#include "game/core/modules.h"
+#include "game/core/rounding.h"
+#include "game/language/all_languages.h"
+#include "game/online/page_texts.h"
+#include "game/online/rewarded_video.h"
+
+namespace lw {
+
+using namespace online;
+namespace {
+
+bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
+
+}  // namespace
+
+void PageAchievement::Awake() {
+    BindMethod("BlinkDoubleCoin", [this] { BlinkDoubleCoin(); });
+    BindMethod("PostScoreWorld", [this] { PostScoreWorld(); });
+    for (Leaderboard* board : {&country, &world, &multiplayer}) board->keeper = ObjectRefOf();
+}
+
+void PageAchievement::Update() {
+    if (BackPressed()) ButtonGoHomeClick();
+}
+
+void PageAchievement::OnDisable() { CancelInvoke(); }
+
+bool PageAchievement::Shown() const {
+    const GameObject* page = Modules::containAchievement.Get();
+    return page && page->ActiveInHierarchy();
+}
+
+void PageAchievement::CallStart() {
+    ChangeAllLanguage();
+    CancelInvoke("BlinkDoubleCoin");
+    auto* button = WidgetOf<ui::Button>(doubleCoin);
+    const bool finishedRun = Modules::showScorePlay;
+    offerOpen_ = finishedRun;
+    if (button) button->interactable = finishedRun;
+    if (finishedRun) {
+        Invoke("BlinkDoubleCoin", 0.0);
+        SetText(textHighScore, std::to_string(RoundToInt(Modules::scorePlayer)));
+        SetText(textHighCoin, std::to_string(Modules::coinPlayer));
+    } else {
+        SetDoubleCoinColours(colorBlinkCoinA, colorBlinkTextA);
+        SetText(textHighScore, std::to_string(RoundToInt(Modules::totalScore)));
+        SetText(textHighCoin, std::to_string(Modules::totalCoin));
+    }
+    SetText(textKey, std::to_string(Modules::totalKey));
+    SetText(textCoin, std::to_string(Modules::totalCoin));
+    SetText(fbScore, std::to_string(RoundToInt(Modules::totalScore)));
+    Modules::showScorePlay = false;
+
+    for (Leaderboard* board : {&country, &world, &multiplayer}) ShowLoading(*board, !board->Built());
+
+    statusPost = false;
+    if (ScoreClient* client = ScoreClient::Instance(); client && Shown()) {
+        const ObjectRef self = ObjectRefOf();
+        client->PostScore([this, self](bool acknowledged) {
+            if (self) statusPost = acknowledged;
+        });
+    }
+    Invoke("PostScoreWorld", 0.0);
+}
+
+void PageAchievement::PostScoreWorld() {
+    if (!statusPost) {
+        Invoke("PostScoreWorld", 1.0);
+        return;
+    }
+    if (!Shown()) return;
+    // The world list is fetched with the other two, so its tab shows the ranking.
+    Fetch(ScoreList::country, country, true);
+    Fetch(ScoreList::world, world, true);
+    Fetch(ScoreList::multiplayer, multiplayer, false);
+}
+
+void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty) {
+    ScoreClient* client = ScoreClient::Instance();
+    if (!client) return;
+    const ObjectRef self = ObjectRefOf();
+    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<ScoreEntry>> rows) {
+        if (!self) return;
+        if (rows)
+            ShowScoreList(board, *rows, Shown());
+        else if (loadingWhenEmpty)
+            ShowLoading(board, true);
+    });
+}
+
+void PageAchievement::ChangeAllLanguage() {
+    SetLocalised(textPlay, "menuPlay");
+    SetLocalised(textScore, "topScore");
+    SetLocalised(textDoubleCoin, "topDoubleCoin");
+    SetLocalised(textNoName, "topNoName");
+    SetLocalised(textTopFriend, "topTopFriend");
+    SetLocalised(textTopCountry, "topTopCountry");
+    SetLocalised(textTopWorld, "topTopWorld");
+    SetLocalised(textTopMultiplayer, "topTopMultiplayer");
+    for (ObjectRef loading : {textLoadingA, textLoadingB, textLoadingC, textLoadingD}) SetLocalised(loading, "topLoading");
+    SetLocalised(textLoginFB, "topLoginFacebook");
+    SetLocalised(textNoteBonus, "topNoteGetStart");
+    if (auto* note = WidgetOf<ui::Text>(textNoteBonus))
+        note->content += " 10000 " + AllLanguages::Get("topNoteGetEnd", Modules::indexLanguage);
+}
+
+void PageAchievement::ButtonPlayClick() {
+    if (MainPageLinks::playSound) MainPageLinks::playSound(Modules::audioTapPlay);
+    Modules::autoTapPlay = true;
+    SetShown(Modules::containAchievement, false);
+    ReturnToMainPage(GetWorld(), true);
+}
+
+void PageAchievement::ButtonGoHomeClick() {
+    PlayButtonSound();
+    SetShown(Modules::containAchievement, false);
+    ReturnToMainPage(GetWorld(), false);
+}
+
+void PageAchievement::ButtonShopClick() {
+    PlayButtonSound();
+    GameObject* shop = Modules::containShopItem.Get();
+    if (!shop) return;  // no shop in this scene: stay here
+    shop->SetActive(true);
+    SetShown(Modules::containAchievement, false);
+    if (GameObject* camera = Modules::GetChildObject(shop, "MainCamera"); camera && MainPageLinks::callStartPage)
+        MainPageLinks::callStartPage(*camera);
+}
+
+void PageAchievement::Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab,
+                           std::optional<bool> multiplayerTab) {
+    PlayButtonSound();
+    SetShown(parentListFriend, friendTab);
+    SetShown(country.parent, countryTab);
+    if (worldTab) SetShown(world.parent, *worldTab);
+    if (multiplayerTab) SetShown(multiplayer.parent, *multiplayerTab);
+}
+
+// Tabs that leave a list "unchanged" would let two lists overlap on one
+// screen, so the shown tab is always the only one.
+void PageAchievement::ButtonTopFacebookClick() { Tabs(true, false, false, false); }
+void PageAchievement::ButtonTopCountryClick() { Tabs(false, true, false, false); }
+void PageAchievement::ButtonTopWorldClick() { Tabs(false, false, true, false); }
+void PageAchievement::ButtonTopMultiplayerClick() { Tabs(false, false, false, true); }
+
+void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
+
+void PageAchievement::DoubleCoins() {
+    Modules::itemBonusViewAds = "DoubleCoins";
+    const ObjectRef self = ObjectRefOf();
+    RewardedVideo::show([this, self](bool finished) {
+        if (self) CallReward(finished);
+    });
+}
+
+void PageAchievement::CallReward(bool obj) {
+    if (!Shown() || !obj || !offerOpen_) return;
+    offerOpen_ = false;
+    Modules::totalCoin += Modules::coinPlayer;
+    // Saved now: a reward kept only in memory is lost if the game is closed.
+    Modules::SaveCoin();
+    SetText(textCoin, std::to_string(Modules::totalCoin));
+    SetText(textHighCoin, std::to_string(2 * Modules::coinPlayer));
+    SetDoubleCoinColours(colorBlinkCoinA, colorBlinkTextA);
+    if (auto* button = WidgetOf<ui::Button>(doubleCoin)) button->interactable = false;
+    CancelInvoke("BlinkDoubleCoin");
+}
+
+void PageAchievement::BlinkDoubleCoin() {
+    const auto* button = WidgetOf<ui::Button>(doubleCoin);
+    if (button && button->color == colorBlinkCoinA)
+        SetDoubleCoinColours(colorBlinkCoinB, colorBlinkTextB);
+    else
+        SetDoubleCoinColours(colorBlinkCoinA, colorBlinkTextA);
+    Invoke("BlinkDoubleCoin", 0.5);
+}
+
+void PageAchievement::SetDoubleCoinColours(const Vec4& button, const Vec4& text) {
+    if (auto* widget = WidgetOf<ui::Button>(doubleCoin)) widget->color = button;
+    SetTextColour(textDoubleCoin, text);
+}
+
+}  // namespace lw

@@ -1,0 +1,59 @@
+// The result page: the run's result or the player's best, the double-coins
+// offer, the score post and the country, world and multiplayer leaderboards.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/behaviour.h"
+#include "game/online/score_board.h"
+#include "game/online/score_client.h"
+
+namespace lw {
+
+class PageAchievement : public Behaviour {
+public:
+    // Scene references (the page's widgets, as objects).
+    ObjectRef textKey, textCoin, textHighScore, textHighCoin, fbScore;
+    ObjectRef doubleCoin;
+    Vec4 colorBlinkCoinA{1.0f, 1.0f, 1.0f, 1.0f}, colorBlinkCoinB{0.0f, 1.0f, 0.0f, 1.0f};
+    Vec4 colorBlinkTextA{0.0f, 0.0f, 0.0f, 1.0f}, colorBlinkTextB{1.0f, 1.0f, 1.0f, 1.0f};
+    ObjectRef parentListFriend, panelLoadingA, panelFBLogin;
+    Leaderboard country, world, multiplayer;
+    ObjectRef textPlay, textScore, textDoubleCoin, textNoName, textTopFriend, textTopCountry, textTopWorld,
+        textTopMultiplayer, textLoginFB, textNoteBonus;
+    ObjectRef textLoadingA, textLoadingB, textLoadingC, textLoadingD;
+    bool statusPost = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+    void CallStart();
+    void ChangeAllLanguage();
+    void ButtonPlayClick();
+    void ButtonGoHomeClick();
+    void ButtonShopClick();
+    void ButtonTopFacebookClick();
+    void ButtonTopCountryClick();
+    void ButtonTopWorldClick();
+    void ButtonTopMultiplayerClick();
+    void ButtonLoginFacebook();
+    // The offer's button: asks for the rewarded video, which pays through CallReward.
+    void DoubleCoins();
+    // Pays the run's coins once more, at most once per run, and saves them at once.
+    void CallReward(bool obj);
+    void BlinkDoubleCoin();
+    void PostScoreWorld();
+
+    bool OfferOpen() const { return offerOpen_; }
+
+private:
+    bool Shown() const;
+    void Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab, std::optional<bool> multiplayerTab);
+    void Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty);
+    void SetDoubleCoinColours(const Vec4& button, const Vec4& text);
+
+    bool offerOpen_ = false;  // a finished run's coins may still be doubled
+};
+
+}  // namespace lw

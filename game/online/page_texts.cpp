@@ -1,0 +1,47 @@
+// Shared page helpers. Missing widgets are skipped, so a page with a leaner
+// layout still works.
+#include "game/online/page_texts.h"
+
+#include "engine/scene_ui/scene_ui.h"
+#include "game/core/main_page_links.h"
+#include "game/core/modules.h"
+#include "game/core/page_main_game.h"
+#include "game/language/all_languages.h"
+
+namespace lw::online {
+
+void SetText(ObjectRef text, const std::string& value) {
+    if (auto* widget = WidgetOf<ui::Text>(text)) widget->content = value;
+}
+
+void SetLocalised(ObjectRef text, std::string_view key) {
+    if (auto* widget = WidgetOf<ui::Text>(text)) {
+        widget->content = AllLanguages::Get(key, Modules::indexLanguage);
+        widget->style.fontId = AllLanguages::FontA(Modules::indexLanguage);
+    }
+}
+
+void SetTextColour(ObjectRef text, const Vec4& colour) {
+    if (auto* widget = WidgetOf<ui::Text>(text)) widget->style.color = colour;
+}
+
+void PlayButtonSound() {
+    if (MainPageLinks::playSound) MainPageLinks::playSound(Modules::audioButton);
+}
+
+void SetShown(ObjectRef object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void ReturnToMainPage(World& world, bool startNow) {
+    SetShown(Modules::containMainGame, true);
+    GameObject* camera = world.FindWithTag("MainCamera");
+    PageMainGame* page = camera ? camera->GetBehaviour<PageMainGame>() : nullptr;
+    if (!page) return;
+    if (Modules::statusGame == StatusGame::over)
+        page->ResetGame();
+    else if (startNow)
+        page->CheckTapNow();
+}
+
+}  // namespace lw::online

@@ -1,0 +1,23 @@
+// Small helpers the online pages share: localised texts in the language's
+// font, the button sound and the main page's return calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+
+namespace lw::online {
+
+void SetText(ObjectRef text, const std::string& value);
+// The localised `key` in font A of the current language.
+void SetLocalised(ObjectRef text, std::string_view key);
+void SetTextColour(ObjectRef text, const Vec4& colour);
+void PlayButtonSound();
+void SetShown(ObjectRef object, bool shown);
+// Back to the main page: reset it when the run is over, else start at once
+// when `startNow`.
+void ReturnToMainPage(World& world, bool startNow);
+
+}  // namespace lw::online
