@@ -11,8 +11,10 @@
 #include "engine/runtime/script_host.h"
 #include "engine/scene_anim/scene_anim.h"
 #include "game/app/engine_test_scene.h"
+#include "game/app/game_links.h"
 #include "game/app/game_scenes.h"
 #include "game/core/deployment_settings.h"
+#include "game/core/loading_scene.h"
 #include "game/core/modules.h"
 #include "game/core/modules_registry.h"
 #include "game/core/save_load_data.h"
@@ -95,9 +97,12 @@ int RunApp(const AppOptions& options) {
     SaveLoadData::UseStore(&runtime.Prefs());
     Modules::LoadDataSave(runtime.Device().id);
     RegisterModulesFields(runtime.Fields());
+    ConnectGameLinks(game);
     RegisterEngineTestScene(runtime);
     RegisterGameScenes(game);
-    runtime.GetWorld().LoadScene(options.scene == "engine-test" ? "engine-test" : "Main");
+    // Headless runs start at the main scene, so scripts count their frames from the menu.
+    const char* firstScene = options.headless ? "Main" : kLoadingScene;
+    runtime.GetWorld().LoadScene(options.scene == "engine-test" ? "engine-test" : firstScene);
 
     RuntimeScriptHost host(runtime, !options.headless);
     int code = 0;

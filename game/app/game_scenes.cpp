@@ -5,6 +5,12 @@
 #include <memory>
 
 #include "engine/graphics/scene_graphics.h"
+#include "game/core/feedback_builder.h"
+#include "game/core/main_page_builder.h"
+#include "game/core/modules.h"
+#include "game/app/run_glue.h"
+#include "game/online/online_pages.h"
+#include "game/track/track_hooks.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -30,20 +36,6 @@ GameObject& BuildCameraAndLight(World& world) {
     return camera;
 }
 
-// Lays the track at the stored resume point once the pool is filled.
-class TrackStarter : public Behaviour {
-public:
-    explicit TrackStarter(TrackParts parts) : parts_(parts) {}
-    void Update() override {
-        if (!parts_.pool->Done()) return;
-        parts_.terrain->ResetTerrain();
-        SetEnabled(false);
-    }
-
-private:
-    TrackParts parts_;
-};
-
 }  // namespace
 
 void RegisterGameScenes(GameContext& game) {
@@ -51,12 +43,21 @@ void RegisterGameScenes(GameContext& game) {
     content->track = LoadTrackContent(game.content / "track");
     Runtime& runtime = game.runtime;
     World& world = runtime.GetWorld();
-    world.RegisterScene("Main", [&world, &runtime] {
-        return SceneSteps{[&world, &runtime] {
+    TrackHooks::playAudioClipFree = [](const AudioClipHandle& clip, bool coin) { Modules::PlayAudioClipFree(clip, coin); };
+    TrackHooks::showMessageBonusRoad = [](int kind) { Modules::ShowMessageBonusRoad(kind); };
+    PrepareFeedback(game, {});
+    world.RegisterScene("Main", [&world, &runtime, &game] {
+        return SceneSteps{[&world, &runtime, &game] {
+            BuildBootObjects(game);
             GameObject& camera = BuildCameraAndLight(world);
             const TrackParts track = BuildTrack(world, content->track, camera);
-            camera.AddBehaviour<TrackStarter>(track);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
+            PageMainGame& page = BuildMainPage(game, MakeRunScene(track));
+            ConnectRun(game, page, track, camera, *world.Find("Lighting"));
+            RegisterMainPageFields(runtime.Fields(), page);
+            BuildFeedback(game, page);
+            BuildOnlinePages(game);
+            RegisterOnlineFields(runtime.Fields());
         }};
     });
 }

@@ -1,0 +1,23 @@
+// The run's characters in the main scene: the hero, the chaser and its car,
+// the camera's follow, the intro, and the calls between them and the main
+// page, the lifecycle and the track.
+#pragma once
+
+#include <memory>
+
+#include "game/core/game_context.h"
+#include "game/core/page_main_game.h"
+#include "game/core/page_run_scene.h"
+#include "game/track/track_scene.h"
+
+namespace lw {
+
+// The lifecycle's scene: the page's widgets plus the hero, chaser and track.
+std::unique_ptr<PageRunScene> MakeRunScene(const TrackParts& track);
+
+// Attaches the camera's follow, connects the page's character links and
+// registers the hero's and camera's dump fields. Call after BuildMainPage.
+void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, GameObject& camera,
+                GameObject& lighting);
+
+}  // namespace lw
