@@ -36,6 +36,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     prefs_ = std::make_unique<Preferences>(dataFolder_);
     device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId);
     platform_->SetVsync(options.window.vsync);
+    fields_.Add("engine.objectCount", [this] { return nlohmann::json(world_->ObjectCount()); });
 }
 
 Runtime::~Runtime() {
