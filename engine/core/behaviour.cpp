@@ -1,6 +1,8 @@
 // Behaviour state changes and named methods; scheduling lives in the world.
 #include "engine/core/behaviour.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -40,5 +42,14 @@ void Behaviour::CancelInvoke(const std::string& method) { GetWorld().CancelTimer
 void Behaviour::CancelInvoke() { GetWorld().CancelTimers(*this, nullptr); }
 void Behaviour::StartRoutine(std::function<bool()> step) { GetWorld().AddRoutine(*this, std::move(step)); }
 void Behaviour::StopAllRoutines() { GetWorld().StopRoutines(*this); }
+
+bool CallObjectMethod(GameObject& object, const std::string& method) {
+    // A method may add behaviours; walk a copy.
+    std::vector<Behaviour*> behaviours;
+    for (const auto& b : object.Behaviours()) behaviours.push_back(b.get());
+    for (Behaviour* b : behaviours)
+        if (b->HasMethod(method)) return b->CallMethod(method);
+    return false;
+}
 
 }  // namespace lw

@@ -78,4 +78,8 @@ private:
     std::map<std::string, std::function<void()>, std::less<>> methods_;
 };
 
+// Calls `method` on the first behaviour of `object` that has it (animation
+// events and messages); false when none has.
+bool CallObjectMethod(GameObject& object, const std::string& method);
+
 }  // namespace lw

@@ -59,14 +59,7 @@ void ObjectAnimationTarget::OnAnimationEvent(const std::string& method, const An
     GameObject* owner = owner_.Get();
     if (!owner) return;
     lastEventArg = arg;
-    std::vector<Behaviour*> behaviours;
-    for (const auto& b : owner->Behaviours()) behaviours.push_back(b.get());
-    for (Behaviour* b : behaviours)
-        if (b->HasMethod(method)) {
-            b->CallMethod(method);
-            return;
-        }
-    LogWarn("animation event " + method + " has no method on " + owner->Name());
+    if (!CallObjectMethod(*owner, method)) LogWarn("animation event " + method + " has no method on " + owner->Name());
 }
 
 void AnimationPlayer::Awake() {

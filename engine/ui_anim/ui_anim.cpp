@@ -32,7 +32,9 @@ ui::Widget* UiAnimationTarget::Find(const std::string& path) const {
     return at;
 }
 
-PropertySetter UiAnimationTarget::ResolveProperty(const std::string& path, const std::string& property) {
+PropertySetter UiAnimationTarget::ResolveProperty(const std::string& curvePath, const std::string& property) {
+    const bool redirect = curvePath.empty() && property.starts_with("scale") && !scalePath_.empty();
+    const std::string path = redirect ? scalePath_ : curvePath;
     ui::Widget* w = Find(path);
     if (!w) return {};
     PropertySetter setter;
@@ -48,23 +50,16 @@ PropertySetter UiAnimationTarget::ResolveProperty(const std::string& path, const
 
 void UiAnimationTarget::OnAnimationEvent(const std::string& method, const AnimationEventArg&) {
     GameObject* owner = owner_.Get();
-    if (!owner) return;
-    // A method may add behaviours; walk a copy.
-    std::vector<Behaviour*> behaviours;
-    for (const auto& b : owner->Behaviours()) behaviours.push_back(b.get());
-    for (Behaviour* b : behaviours)
-        if (b->HasMethod(method)) {
-            b->CallMethod(method);
-            return;
-        }
-    LogWarn("animation event " + method + " has no method on " + owner->Name());
+    if (owner && !CallObjectMethod(*owner, method))
+        LogWarn("animation event " + method + " has no method on " + owner->Name());
 }
 
 UiAnimator::~UiAnimator() = default;
 
 void UiAnimator::Awake() {
     auto* element = Object().GetBehaviour<UiElement>();
-    if (!element) {
+    ui::Widget* root = root_ ? root_ : element ? &element->Widget() : nullptr;
+    if (!root) {
         LogWarn("UiAnimator on " + Object().Name() + " has no widget");
         return;
     }
@@ -73,7 +68,7 @@ void UiAnimator::Awake() {
         LogWarn("no animator controller " + controllerName_ + " for " + Object().Name());
         return;
     }
-    target_ = std::make_unique<UiAnimationTarget>(Object(), element->Widget());
+    target_ = std::make_unique<UiAnimationTarget>(Object(), *root, scalePath_);
     animator_.emplace(controller, SharedAnimations(), *target_);
     animator_->updateMode = AnimatorUpdateMode::Unscaled;
     for (const auto& path : target_->BoundPaths()) {

@@ -17,10 +17,13 @@ namespace lw {
 
 // Paths are "/"-separated names of direct children below `root` ("" is the
 // root); properties are scale (uniform), scale.x|y, alpha, position.x|y.
-// Events call the first behaviour method of that name on `owner`.
+// With `scalePath`, the root's scale curves drive that child instead (a
+// dialog grows its box, not the backdrop behind it). Events call the first
+// behaviour method of that name on `owner`.
 class UiAnimationTarget final : public AnimationTarget {
 public:
-    UiAnimationTarget(GameObject& owner, ui::Widget& root) : owner_(owner.Ref()), root_(root) {}
+    UiAnimationTarget(GameObject& owner, ui::Widget& root, std::string scalePath = {})
+        : owner_(owner.Ref()), root_(root), scalePath_(std::move(scalePath)) {}
     PropertySetter ResolveProperty(const std::string& path, const std::string& property) override;
     void OnAnimationEvent(const std::string& method, const AnimationEventArg& arg) override;
     // The widget at `path`, or nullptr.
@@ -31,6 +34,7 @@ public:
 private:
     ObjectRef owner_;
     ui::Widget& root_;
+    std::string scalePath_;
     std::vector<std::string> bound_;
 };
 
@@ -40,7 +44,10 @@ private:
 // through closing opens whole.
 class UiAnimator : public Behaviour {
 public:
-    explicit UiAnimator(std::string controller) : controllerName_(std::move(controller)) {}
+    // `root` is the animated widget, by default the object's own; see
+    // UiAnimationTarget for `scalePath`.
+    explicit UiAnimator(std::string controller, ui::Widget* root = nullptr, std::string scalePath = {})
+        : controllerName_(std::move(controller)), root_(root), scalePath_(std::move(scalePath)) {}
     ~UiAnimator() override;
 
     void Awake() override;
@@ -64,6 +71,8 @@ private:
     };
 
     std::string controllerName_;
+    ui::Widget* root_;
+    std::string scalePath_;
     std::unique_ptr<UiAnimationTarget> target_;
     std::optional<Animator> animator_;
     std::vector<RestPose> rest_;

@@ -5,7 +5,7 @@
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
 #include "game/core/run_dialogs.h"
-#include "game/core/widget_animator.h"
+#include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
 namespace {
@@ -76,7 +76,8 @@ template <class Dialog>
 GameObject& AddDialog(World& world, ui::Widget& uiRoot, const std::string& file, PageMainGame& page) {
     GameObject& dialog = InstantiateLayout(world, file, uiRoot, nullptr);
     ui::Widget& widget = *WidgetOf<ui::Widget>(&dialog);
-    dialog.AddBehaviour<WidgetAnimator>("dialog", widget, ChildWidget<ui::Widget>(&dialog, "Box"));
+    // The box grows; the backdrop behind it only fades.
+    dialog.AddBehaviour<UiAnimator>("dialog", &widget, ChildWidget<ui::Widget>(&dialog, "Box") ? "Box" : "");
     dialog.AddBehaviour<Dialog>(page);
     return dialog;
 }
@@ -95,7 +96,7 @@ PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> sce
     // itself on the same press.
     GameObject& camera = CameraObject(world);
     PageMainGame& page = camera.AddBehaviour<PageMainGame>(std::move(scene));
-    camera.AddBehaviour<WidgetAnimator>("mainPage", *WidgetOf<ui::Widget>(&main));
+    camera.AddBehaviour<UiAnimator>("mainPage", WidgetOf<ui::Widget>(&main));
     page.buttonItemLayout = (ui / "button_item_buy.json").string();
 
     M::mesSaveMeBox = AddDialog<MessageSaveMe>(world, uiRoot, (ui / "message_save_me.json").string(), page).Ref();

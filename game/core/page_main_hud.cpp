@@ -19,7 +19,7 @@
 #include "game/core/modules.h"
 #include "game/core/page_run_scene.h"
 #include "game/core/rounding.h"
-#include "game/core/widget_animator.h"
+#include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
 namespace {
@@ -98,7 +98,7 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const PictureHa
     GameObject& button = InstantiateLayout(GetWorld(), buttonItemLayout, *parentWidget, container);
     auto* widget = WidgetOf<ui::Widget>(&button);
     widget->position = {pointX, pointY};
-    button.AddBehaviour<WidgetAnimator>("dialog", *widget);
+    button.AddBehaviour<UiAnimator>("dialog");
     button.AddBehaviour<ButtonItemBuy>(*this).codeItem = codeItem;
     if (auto* icon = ChildWidget<ui::Image>(&button, "Icon")) icon->sprite = iconButton;
     if (auto* number = ChildWidget<ui::Text>(&button, "Number")) number->content = std::to_string(totalTime);

@@ -9,7 +9,8 @@
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_dialogs.h"
-#include "game/core/widget_animator.h"
+#include "engine/scene_anim/scene_anim.h"
+#include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
 
@@ -39,7 +40,10 @@ void PageRunScene::SetImageEnabled(GameObject& image, bool enabled) {
 }
 
 void PageRunScene::FireTrigger(GameObject& animated, const std::string& trigger) {
-    if (auto* animator = animated.GetBehaviour<WidgetAnimator>()) animator->SetTrigger(trigger);
+    // The main camera carries both the page's widget animator and its own
+    // menu move; each takes the trigger.
+    FireUiTrigger(&animated, trigger);
+    if (auto* animator = animated.GetBehaviour<AnimatorBehaviour>()) animator->SetTrigger(trigger);
 }
 
 void PageRunScene::PlaySound(const AudioClipHandle& clip) {
