@@ -9,6 +9,7 @@
 #include "game/core/main_page_builder.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
 #include "game/track/track_hooks.h"
 #include "game/track/track_scene.h"
@@ -56,6 +57,7 @@ void RegisterGameScenes(GameContext& game) {
             ConnectRun(game, page, track, camera, *world.Find("Lighting"));
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
+            ConnectPowerUps(world, game.content, &camera, runtime.Fields());
             BuildOnlinePages(game);
             RegisterOnlineFields(runtime.Fields());
         }};

@@ -43,6 +43,9 @@ public:
     void ResetHighItems() override {
         if (track_.highItems) track_.highItems->ResetAllItems();
     }
+    void ResetHeroItems() override {
+        if (HeroController* hero = Hero()) hero->ResetItemUse();
+    }
     void RestartHero() override {
         if (HeroController* hero = Hero()) hero->ReStart();
     }

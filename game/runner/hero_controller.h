@@ -55,7 +55,8 @@ public:
 
     StatusHero statusHero = StatusHero::run;
 
-    // The chosen board's model, attached while a hoverboard is in use.
+    // The chosen board's model, attached while a hoverboard is in use; none
+    // takes the board of Modules.codeSkisUse.
     ObjectRef mySkis;
 
     // Not owned; none leaves every outside call undone.

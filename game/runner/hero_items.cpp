@@ -7,6 +7,7 @@
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_scene.h"
+#include "game/runner/panel_show_use_item.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
 
@@ -21,12 +22,7 @@ constexpr double kPointEffectTime = 0.3;
 constexpr double kChallengeShowTime = 2.0;
 
 // Icons of the timer panels, by Modules.listIconItem index.
-enum ItemIcon { kIconHoverboard = 0, kIconSneaker = 1, kIconMagnet = 2, kIconJetpack = 3, kIconXPoint = 4, kIconCable = 5 };
-
-void ShowPanel(TypeItems codeItem, int icon) {
-    const auto index = static_cast<std::size_t>(icon);
-    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle());
-}
+enum ItemIcon { kIconSneaker = 1, kIconMagnet = 2, kIconJetpack = 3, kIconXPoint = 4, kIconCable = 5 };
 
 // The cap limits only what a pickup adds: a larger stock is kept.
 int AddOneCapped(int stock, int cap) { return std::max(stock, std::min(stock + 1, cap)); }
@@ -55,7 +51,8 @@ void HeroController::PickUp(GameObject& item, ItemInformation& info) {
     switch (info.typeItem) {
         case TypeItems::trampoline:
         case TypeItems::roadBonus:
-            Object().SetPosition(item.Position());
+            // Onto the item, but the hero's depth stays 0.
+            Object().SetPosition(Vec3(item.Position().x, item.Position().y, 0.0f));
             break;
         case TypeItems::balloon:
             // The flight itself comes with the balloon sequence.
@@ -131,12 +128,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 AddModel(M::itemShoeRight, "ShoeRight");
             }
             M::usePower = true;
-            ShowPanel(TypeItems::sneaker, kIconSneaker);
+            ShowItemPanel(TypeItems::sneaker, kIconSneaker);
             break;
         case TypeItems::magnet:
             if (!M::useMagnet) AddModel(M::itemMagnet, "Magnet");
             M::useMagnet = true;
-            ShowPanel(TypeItems::magnet, kIconMagnet);
+            ShowItemPanel(TypeItems::magnet, kIconMagnet);
             SetAniAddMagnet();
             break;
         case TypeItems::jetpack:
@@ -144,7 +141,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetLaneFollowItem(pointXItems);
             M::distanceEnemy = 2;
             M::useRocket = true;
-            ShowPanel(TypeItems::jetpack, kIconJetpack);
+            ShowItemPanel(TypeItems::jetpack, kIconJetpack);
             CreateEffectItemFly(1.0f);
             SetAniAddRocket();
             JumpHero();
@@ -166,7 +163,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 Invoke("UpdateXPoint", kPointEffectTime);
             }
             M::useXPoint = true;
-            ShowPanel(TypeItems::xpoint, kIconXPoint);
+            ShowItemPanel(TypeItems::xpoint, kIconXPoint);
             break;
         case TypeItems::hoverboard:
             M::totalSkis = AddOneCapped(M::totalSkis, M::maxHoverboard);
@@ -194,7 +191,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetLaneFollowItem(pointXItems);
             M::distanceEnemy = 2;
             M::useCable = true;
-            ShowPanel(TypeItems::hoverbike, kIconCable);
+            ShowItemPanel(TypeItems::hoverbike, kIconCable);
             CreateEffectItemFly(1.0f);
             SetAniAddCable();
             JumpHero();

@@ -39,11 +39,11 @@ void HeroController::UseSkis() {
     GuideStep(4);
     if (M::gameGuide == "YES" && M::stepGuide != 5) return;
     Sound(M::audioUpSkis);
-    const auto icon = M::listIconItem.empty() ? PictureHandle() : M::listIconItem[0];
-    M::SetPanelShowItem(TypeItems::hoverboard, icon);
+    ShowItemPanel(TypeItems::hoverboard, 0);
     M::useSkis = true;
     M::totalSkis -= 1;
     M::SaveSkis();
+    if (!mySkis) mySkis = BoardTemplate(M::codeSkisUse);
     GameObject* board = AttachPowerUpModel(&Object(), codeBody, mySkis.Get(), "Skis");
     skisNow_ = board ? board->Ref() : ObjectRef();
     const std::string callClip = PickClip("aniCallSkis");

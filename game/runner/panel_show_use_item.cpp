@@ -58,8 +58,9 @@ bool PanelShowUseItem::Counts() const {
 }
 
 void PanelShowUseItem::FixedUpdate() {
-    if (M::statusGame == StatusGame::over) {
-        // A revival resets the flags; the power-up is not ended here.
+    // A revival or a new run resets the flags; the power-up is not ended here.
+    // The menu counts too: a run quit from the pause never passes `over`.
+    if (M::statusGame == StatusGame::over || M::statusGame == StatusGame::menu) {
         GetWorld().Destroy(&Object());
         return;
     }
@@ -118,6 +119,11 @@ bool PanelShowUseItem::IsShowing(TypeItems codeItem) {
 void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
     for (PanelShowUseItem* panel : Panels())
         if (panel->codeItemNow == codeItem) panel->RemovePanel(handleContentInput);
+}
+
+void ShowItemPanel(TypeItems codeItem, int icon) {
+    const auto index = static_cast<std::size_t>(icon);
+    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle());
 }
 
 void InstallPanelShowUseItem() {

@@ -36,6 +36,11 @@ private:
     ObjectRef imgProgressBar_;
 };
 
+// Modules.SetPanelShowItem with icon `icon` of Modules.listIconItem (none
+// past the list's end): 0 hoverboard, 1 sneakers, 2 magnet, 3 jetpack,
+// 4 multiplier, 5 cable ride.
+void ShowItemPanel(TypeItems codeItem, int icon);
+
 // Makes Modules.SetPanelShowItem give its new panels this countdown.
 void InstallPanelShowUseItem();
 

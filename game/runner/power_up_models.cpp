@@ -8,7 +8,6 @@
 #include "engine/graphics/scene_graphics.h"
 #include "game/core/item_add_hero.h"
 #include "game/core/modules.h"
-#include "game/runner/hero_controller.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/hoverboard.h"
 #include "game/runner/panel_show_use_item.h"
@@ -192,8 +191,6 @@ ObjectRef BoardTemplate(std::string_view code) {
     }
     return {};
 }
-
-void PreparePowerUpHero(HeroController& hero) { hero.mySkis = BoardTemplate(M::codeSkisUse); }
 
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
                                const std::string& name) {

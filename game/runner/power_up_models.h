@@ -11,8 +11,6 @@
 
 namespace lw {
 
-class HeroController;
-
 // "ItemAddHero", "ParticleEmitter", "PlaySparksSkis", "SkisController" and
 // "CheckUseSkis". Safe to call more than once.
 void RegisterPowerUpPrefabTypes();
@@ -25,9 +23,6 @@ void BuildPowerUps(World& world, const std::filesystem::path& contentDir, GameOb
 
 // The board template whose SkisController carries `code`, or none.
 ObjectRef BoardTemplate(std::string_view code);
-
-// After each CreateHero: the chosen board (Modules.codeSkisUse) as mySkis.
-void PreparePowerUpHero(HeroController& hero);
 
 // Modules.SetModelUseItem, then the template's meshes, emitters and sparks
 // carried over to the copy, which the structural copy leaves out.

@@ -1,0 +1,116 @@
+// Scene links and dump fields of the power-ups.
+#include "game/runner/power_up_links.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/driver/field_registry.h"
+#include "engine/scene_physics/scene_physics.h"
+#include "game/core/main_page_links.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_controller.h"
+#include "game/runner/panel_show_use_item.h"
+#include "game/runner/power_up_models.h"
+#include "game/track/barrier.h"
+#include "game/track/item_information.h"
+
+namespace lw {
+namespace {
+
+using M = Modules;
+using Json = nlohmann::json;
+
+HeroController* Hero() {
+    GameObject* hero = M::mainCharacter.Get();
+    return hero ? hero->GetBehaviour<HeroController>() : nullptr;
+}
+
+constexpr std::array<std::pair<const char*, TypeItems>, 12> kItemNames{{
+    {"coin", TypeItems::coin},
+    {"key", TypeItems::key},
+    {"sneaker", TypeItems::sneaker},
+    {"magnet", TypeItems::magnet},
+    {"jetpack", TypeItems::jetpack},
+    {"trampoline", TypeItems::trampoline},
+    {"xpoint", TypeItems::xpoint},
+    {"hoverboard", TypeItems::hoverboard},
+    {"scoreBooster", TypeItems::scoreBooster},
+    {"headStart", TypeItems::headStart},
+    {"mysteryBox", TypeItems::mysteryBox},
+    {"hoverbike", TypeItems::hoverbike},
+}};
+
+constexpr std::array<std::pair<const char*, TypeItems>, 6> kTimedKinds{{
+    {"sneaker", TypeItems::sneaker},
+    {"magnet", TypeItems::magnet},
+    {"jetpack", TypeItems::jetpack},
+    {"xpoint", TypeItems::xpoint},
+    {"hoverboard", TypeItems::hoverboard},
+    {"hoverbike", TypeItems::hoverbike},
+}};
+
+std::vector<const PanelShowUseItem*> Panels() {
+    std::vector<const PanelShowUseItem*> panels;
+    if (const GameObject* contain = M::containMesItems.Get())
+        for (const ObjectRef& child : contain->Children())
+            if (const auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) panels.push_back(panel);
+    return panels;
+}
+
+// A one-step pickup: the item sits on the hero's collider and goes away.
+std::string LayPickup(const std::string& name) {
+    HeroController* hero = Hero();
+    if (!hero) return "no hero";
+    for (const auto& [itemName, type] : kItemNames) {
+        if (name != itemName) continue;
+        GameObject& self = hero->Object();
+        const GameObject* collider = self.FindChild("Collider");
+        GameObject& item = self.GetWorld().Create("DebugPickup");
+        item.SetPosition(collider ? collider->Position() : self.Position());
+        item.AddBehaviour<BoxCollider>(Vec3(1.5f), Vec3(0.0f), true);
+        item.AddBehaviour<ItemInformation>().typeItem = type;
+        self.GetWorld().Create("Model", &item);
+        self.GetWorld().Destroy(&item, 0.5);
+        return {};
+    }
+    return "unknown item " + name;
+}
+
+// A front hit on an obstacle, as a contact would deliver it.
+std::string FrontHit(const std::string&) {
+    HeroController* hero = Hero();
+    if (!hero) return "no hero";
+    World& world = hero->GetWorld();
+    GameObject& obstacle = world.Create("DebugObstacle");
+    obstacle.AddBehaviour<BarrierInformation>().typeFalling = TypeFalling::front;
+    hero->HandleContactSide(TypeCollider::front, obstacle);
+    world.Destroy(&obstacle);
+    return {};
+}
+
+}  // namespace
+
+void RegisterPowerUpFields(FieldRegistry& fields) {
+    for (const auto& [name, type] : kTimedKinds) {
+        fields.Add(std::string("panel.") + name, [type = type] {
+            for (const PanelShowUseItem* panel : Panels())
+                if (panel->codeItemNow == type) return Json(std::max(panel->totalTime - panel->runTimeCool, 0));
+            return Json(-1);
+        });
+    }
+    fields.Add("panelCount", [] { return Json(Panels().size()); });
+    fields.Add("debug.pickup", [] { return Json(""); }, LayPickup);
+    fields.Add("debug.frontHit", [] { return Json(""); }, FrontHit);
+}
+
+void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
+                     FieldRegistry& fields) {
+    BuildPowerUps(world, contentDir, camera);
+    MainPageLinks::heroRunFunctionItem = [](TypeItems item) {
+        if (HeroController* hero = Hero()) hero->RunFunctionItem(item, hero->Object().Position().x, true);
+    };
+    RegisterPowerUpFields(fields);
+}
+
+}  // namespace lw

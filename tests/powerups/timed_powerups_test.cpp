@@ -1,0 +1,200 @@
+// Timed power-ups on a real hero: each starts on pickup, lasts a duration in
+// its range, restarts on a second pickup, pauses as its kind says, and ends
+// with its model; the flights replace each other.
+#include "tests/powerups/powerups_fixture.h"
+
+namespace lw::test {
+namespace {
+
+using M = Modules;
+
+struct TimedCase {
+    const char* what;
+    TypeItems item;
+    bool* flag;
+    int* level;
+    int upgrade;
+    const char* model;  // nullptr: none hangs on the hero
+};
+
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.what; }
+
+class TimedPowerUps : public PowerUpTest, public ::testing::WithParamInterface<TimedCase> {};
+
+TEST_P(TimedPowerUps, StartOnPickupAndEndWithinTheirRange) {
+    const TimedCase& c = GetParam();
+    *c.level = c.upgrade;
+    const Vec2 range = M::GetTimeItemUse(c.item);
+    PickUp(c.item);
+    ASSERT_TRUE(*c.flag);
+    ASSERT_NE(Panel(c.item), nullptr);
+    if (c.model) {
+        EXPECT_TRUE(HasModel(c.model));
+    }
+    const int frames = FramesUntil([&] { return Panel(c.item) == nullptr; }, int((range.y + 2.0f) * 60.0f));
+    ASSERT_GT(frames, 0) << "the panel closes";
+    const float seconds = float(frames) / 60.0f;
+    // The panel's own time plus its 0.3 s close.
+    EXPECT_GE(seconds, range.x + 0.3f - 0.05f);
+    EXPECT_LE(seconds, range.y + 0.3f + 0.1f);
+    // A flight ends when the hero comes down, a moment after its panel.
+    FramesUntil([&] { return !*c.flag; }, 120);
+    EXPECT_FALSE(*c.flag);
+    if (c.model) {
+        EXPECT_FALSE(HasModel(c.model));
+    }
+    EXPECT_FLOAT_EQ(M::speedAddMoreUse, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PowerUps, TimedPowerUps,
+    ::testing::Values(TimedCase{"sneakers_level0", TypeItems::sneaker, &M::usePower, &M::levelUpgradePower, 0, "ShoeLeft"},
+                      TimedCase{"sneakers_level10", TypeItems::sneaker, &M::usePower, &M::levelUpgradePower, 10, "ShoeRight"},
+                      TimedCase{"magnet_level0", TypeItems::magnet, &M::useMagnet, &M::levelUpgradeMagnet, 0, "Magnet"},
+                      TimedCase{"magnet_level10", TypeItems::magnet, &M::useMagnet, &M::levelUpgradeMagnet, 10, "Magnet"},
+                      TimedCase{"multiplier_level0", TypeItems::xpoint, &M::useXPoint, &M::levelUpgradeXPoint, 0, nullptr},
+                      TimedCase{"multiplier_level10", TypeItems::xpoint, &M::useXPoint, &M::levelUpgradeXPoint, 10, nullptr},
+                      TimedCase{"jetpack_level0", TypeItems::jetpack, &M::useRocket, &M::levelUpgradeRocket, 0, "Rocket"},
+                      TimedCase{"jetpack_level10", TypeItems::jetpack, &M::useRocket, &M::levelUpgradeRocket, 10, "Rocket"},
+                      TimedCase{"cable_level0", TypeItems::hoverbike, &M::useCable, &M::levelUpgradeCable, 0, "Cable"},
+                      TimedCase{"cable_level10", TypeItems::hoverbike, &M::useCable, &M::levelUpgradeCable, 10, "Cable"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PowerUpTest, ASecondPickupRestartsThePanelAndAttachesNothingMore) {
+    PickUp(TypeItems::magnet);
+    Frames(180);
+    PanelShowUseItem* panel = Panel(TypeItems::magnet);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->runTimeCool, 140);
+    PickUp(TypeItems::magnet);
+    EXPECT_EQ(Panel(TypeItems::magnet), panel) << "the same panel, restarted";
+    EXPECT_LE(panel->runTimeCool, 3);
+    EXPECT_EQ(M::containMesItems->ChildCount(), 1u);
+    int magnets = 0;
+    for (const ObjectRef& bone : M::GetChildObject(&hero_->Object(), "HandR")->Children())
+        magnets += bone && bone->Name() == "Magnet";
+    EXPECT_EQ(magnets, 1);
+}
+
+TEST_F(PowerUpTest, MultiplierDoublesOnceAndDropsByWhatItAdded) {
+    PickUp(TypeItems::xpoint);
+    EXPECT_EQ(M::xPointPlayer, 2);
+    PickUp(TypeItems::xpoint);
+    EXPECT_EQ(M::xPointPlayer, 2) << "a second pickup only restarts the timer";
+    hero_->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    EXPECT_EQ(M::xPointPlayer, 3) << "the booster adds one for the run";
+    Frames(30);
+    EXPECT_EQ(scene_.lastText, "x3");
+    Panel(TypeItems::xpoint)->RemovePanel(true);
+    Frames(30);
+    EXPECT_FALSE(M::useXPoint);
+    EXPECT_EQ(M::xPointPlayer, 2) << "back to the booster's 2, not 1";
+    EXPECT_EQ(scene_.lastText, "x2");
+}
+
+TEST_F(PowerUpTest, GroundPanelsPauseDuringFlightsAndOutsideTheRunFlightPanelsDoNot) {
+    PickUp(TypeItems::magnet);
+    PickUp(TypeItems::jetpack);
+    PanelShowUseItem* magnet = Panel(TypeItems::magnet);
+    PanelShowUseItem* jetpack = Panel(TypeItems::jetpack);
+    ASSERT_TRUE(magnet && jetpack);
+    const int magnetBefore = magnet->runTimeCool;
+    const int jetpackBefore = jetpack->runTimeCool;
+    Frames(60);
+    EXPECT_EQ(magnet->runTimeCool, magnetBefore) << "paused in flight";
+    EXPECT_NEAR(jetpack->runTimeCool - jetpackBefore, 50, 1);
+    M::statusGame = StatusGame::start;
+    Frames(60);
+    EXPECT_EQ(magnet->runTimeCool, magnetBefore);
+    EXPECT_NEAR(jetpack->runTimeCool - jetpackBefore, 100, 2) << "a flight panel runs in any state";
+}
+
+TEST_F(PowerUpTest, PanelsStandStillWhileTheClockIsStopped) {
+    PickUp(TypeItems::sneaker);
+    PanelShowUseItem* panel = Panel(TypeItems::sneaker);
+    ASSERT_NE(panel, nullptr);
+    Frames(30);
+    const int before = panel->runTimeCool;
+    auto* bar = ChildWidget<ui::Image>(&panel->Object(), "RunTime");
+    ASSERT_NE(bar, nullptr);
+    const float fill = bar->fillAmount;
+    EXPECT_LT(fill, 1.0f);
+    world_.GetClock().SetTimeScale(0.0);
+    Frames(600);
+    EXPECT_EQ(panel->runTimeCool, before);
+    EXPECT_FLOAT_EQ(bar->fillAmount, fill);
+    EXPECT_TRUE(M::usePower);
+    world_.GetClock().SetTimeScale(1.0);
+    Frames(60);
+    EXPECT_NEAR(panel->runTimeCool - before, 50, 1);
+    EXPECT_LT(bar->fillAmount, fill);
+}
+
+TEST_F(PowerUpTest, ACrashOrAQuitDropsEveryPanelButLeavesThePowerUpsToTheReset) {
+    for (const StatusGame ended : {StatusGame::menu, StatusGame::over}) {
+        M::statusGame = StatusGame::play;
+        PickUp(TypeItems::magnet);
+        PickUp(TypeItems::sneaker);
+        M::statusGame = ended;
+        Frames(3);
+        EXPECT_EQ(M::containMesItems->ChildCount(), 0u) << int(ended);
+        EXPECT_TRUE(M::useMagnet) << int(ended);
+        EXPECT_TRUE(M::usePower) << int(ended);
+    }
+    hero_->ResetItemUse();
+    Frames(1);
+    EXPECT_FALSE(HasModel("Magnet"));
+    EXPECT_FALSE(HasModel("ShoeLeft"));
+}
+
+TEST_F(PowerUpTest, AJetpackDuringACableRideEndsTheRide) {
+    PickUp(TypeItems::hoverbike);
+    Frames(60);
+    ASSERT_TRUE(M::useCable);
+    PickUp(TypeItems::jetpack);
+    EXPECT_FALSE(M::useCable);
+    EXPECT_TRUE(M::useRocket);
+    Frames(30);
+    EXPECT_EQ(Panel(TypeItems::hoverbike), nullptr) << "the cable panel closed";
+    EXPECT_FALSE(HasModel("Cable"));
+    EXPECT_TRUE(HasModel("Rocket"));
+    EXPECT_FLOAT_EQ(M::speedAddMoreUse, 2.0f);
+    Frames(120);
+    EXPECT_NEAR(HeroPosition().y, hero_->jumpRocketHeight, 0.01f) << "held at the jetpack's height";
+}
+
+TEST_F(PowerUpTest, ATrampolineEndsAtTheTopOfItsJumpPlusItsHover) {
+    PickUp(TypeItems::jetpack);
+    PickUp(TypeItems::trampoline);
+    EXPECT_FALSE(M::useRocket) << "the trampoline ends a jetpack";
+    EXPECT_TRUE(M::useJumper);
+    EXPECT_FLOAT_EQ(M::speedAddMoreUse, 1.5f);
+    Frames(30);
+    EXPECT_EQ(Panel(TypeItems::jetpack), nullptr);
+    EXPECT_EQ(Panel(TypeItems::trampoline), nullptr) << "no panel of its own";
+    const int frames = FramesUntil([] { return !M::useJumper; }, 600);
+    ASSERT_GT(frames, 0);
+    EXPECT_GE(frames / 60.0f, hero_->timeFallJumper + hero_->timeFallNormal);
+    EXPECT_LE(frames / 60.0f, hero_->timeFallJumper + hero_->timeFallNormal + 2.0f);
+    EXPECT_FLOAT_EQ(M::speedAddMoreUse, 1.0f);
+    EXPECT_TRUE(hero_->IsFalling());
+}
+
+struct LaneCase {
+    float x;
+    int lane;
+};
+
+TEST_F(PowerUpTest, FlightsSnapToTheLaneOfTheirItem) {
+    // Halves round to the even neighbour before the lane is chosen.
+    const LaneCase cases[] = {{-5.0f, -1}, {-1.5f, -1}, {-1.4f, 0}, {0.3f, 0}, {1.4f, 0}, {1.5f, 1}, {2.5f, 1}, {5.0f, 1}};
+    for (const LaneCase& c : cases) {
+        hero_->SetLaneFollowItem(c.x);
+        EXPECT_EQ(hero_->LaneOld(), c.lane) << c.x;
+        EXPECT_FLOAT_EQ(HeroPosition().x, float(c.lane) * hero_->moveLeftRight) << c.x;
+        EXPECT_FLOAT_EQ(hero_->GetOldPoint().x, float(c.lane) * hero_->moveLeftRight) << c.x;
+    }
+}
+
+}  // namespace
+}  // namespace lw::test
