@@ -1,0 +1,104 @@
+// Cost of a full windowed frame of a run: the booted game with the built-in
+// player on the track, world step, drawing and buffer swap included. Needs a
+// display; run it under Xvfb for comparable figures.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "game/app/game_session.h"
+#include "game/core/modules.h"
+
+namespace lw {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMeasuredFrames = 600;
+// The loading scene fills the terrain pool and the intro runs before play.
+constexpr int kMaxSetupFrames = 3000;
+
+// Frames until `done` holds; false when it never did.
+template <typename Done>
+bool FrameUntil(Runtime& runtime, Done done) {
+    for (int i = 0; i < kMaxSetupFrames; ++i) {
+        if (done()) return true;
+        runtime.Frame(kFrameSeconds);
+    }
+    return done();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[at];
+}
+
+void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& store) {
+    AppOptions options;
+    options.headless = false;
+    options.mute = true;
+    options.autoplay = true;
+    options.store = store.string();
+    options.deviceId = "BENCHDEVICE01";
+    GameSession session(options);
+    Runtime& runtime = session.GetRuntime();
+
+    Modules::gameGuide = "NO";  // the tutorial would hold the run
+    if (!FrameUntil(runtime, [&] { return session.Host().Click("ButtonPlay").empty(); })) {
+        state.SkipWithError("ButtonPlay never became clickable");
+        return;
+    }
+    if (!FrameUntil(runtime, [] { return Modules::statusGame == StatusGame::play; })) {
+        state.SkipWithError("the run never reached play");
+        return;
+    }
+
+    std::vector<double> frameMs;
+    frameMs.reserve(kMeasuredFrames);
+    double drawCalls = 0;
+    int maxDrawCalls = 0;
+    int framesOutOfPlay = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        runtime.Frame(kFrameSeconds);
+        const auto end = std::chrono::steady_clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        const int calls = runtime.LastFrameStats().drawCalls;
+        drawCalls += calls;
+        maxDrawCalls = std::max(maxDrawCalls, calls);
+        if (Modules::statusGame != StatusGame::play) ++framesOutOfPlay;
+    }
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["draw_calls"] = drawCalls / static_cast<double>(frameMs.size());
+    state.counters["max_draw_calls"] = maxDrawCalls;
+    // A crash mid-measurement leaves the track still and skews the figures.
+    state.counters["frames_out_of_play"] = framesOutOfPlay;
+}
+
+void BM_WindowedRunFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError("no $DISPLAY; run under xvfb-run");
+        return;
+    }
+    const auto store = std::filesystem::temp_directory_path() /
+                       ("laneway-bench-game-" + std::to_string(::getpid()));
+    try {
+        MeasureRunFrames(state, store);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());  // no window or GL context, or broken content
+    }
+    std::filesystem::remove_all(store);
+}
+// One pass of fixed length: the boot is far too slow to repeat per estimate.
+BENCHMARK(BM_WindowedRunFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lw

@@ -1,0 +1,95 @@
+// Boot of one game: runtime settings from the command line, deployment,
+// content, progress store, links and scenes, in the order they depend on.
+#include "game/app/game_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/prefab.h"
+#include "engine/scene_anim/scene_anim.h"
+#include "game/app/engine_test_scene.h"
+#include "game/app/game_links.h"
+#include "game/app/game_scenes.h"
+#include "game/core/deployment_settings.h"
+#include "game/core/loading_scene.h"
+#include "game/core/modules.h"
+#include "game/core/modules_registry.h"
+#include "game/core/save_load_data.h"
+#include "game/language/all_languages.h"
+#include "game/language/language_choice.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+RuntimeOptions RuntimeOptionsFor(const AppOptions& options) {
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.headless = options.headless;
+    runtimeOptions.seed = options.seed;
+    runtimeOptions.storeFolder = options.store;
+    runtimeOptions.deviceId = options.deviceId;
+    runtimeOptions.audio = !options.mute;
+    runtimeOptions.network = !options.headless || options.online;
+    return runtimeOptions;
+}
+
+// --content, else $LANEWAY_CONTENT, else the first content/ found walking up
+// from the executable (a build tree sits inside the source tree).
+fs::path FindContent(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("LANEWAY_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    fs::path at = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (; !at.empty() && at != at.parent_path(); at = at.parent_path())
+        if (fs::exists(at / "content" / "config.json")) return at / "content";
+    if (fs::exists("content/config.json")) return "content";
+    throw ContentError("cannot find the content folder; give it with --content DIR");
+}
+
+void LoadContent(const fs::path& content, FontLibrary& fonts) {
+    try {
+        AllLanguages::Load(content / "language");
+    } catch (const LanguageError& e) {
+        throw ContentError(std::string("language content is broken:\n") + e.what());
+    }
+    AllLanguages::SetGameName(CurrentDeployment().gameName);
+    LoadLanguageFonts(fonts);
+    const auto errors = SharedAnimations().LoadFolder(content / "anim");
+    if (!errors.empty()) {
+        std::string all;
+        for (const auto& e : errors) all += "\n  " + e;
+        throw ContentError("animation content is broken:" + all);
+    }
+}
+
+void ApplyDeployment(const fs::path& content, const fs::path& data, const AppOptions& options) {
+    DeploymentSettings settings = LoadDeploymentSettings(content / "config.json");
+    // A config.json in the data folder overrides the shipped one.
+    if (fs::exists(data / "config.json")) settings = LoadDeploymentSettings(data / "config.json", settings);
+    UseDeployment(ApplyDeploymentOptions(settings, options.deployment));
+}
+
+}  // namespace
+
+GameSession::GameSession(const AppOptions& options)
+    : runtime_(RuntimeOptionsFor(options)),
+      game_{runtime_, FindContent(options.content), {options.autoplay}},
+      current_(game_),
+      host_(runtime_, !options.headless) {
+    ApplyDeployment(game_.content, runtime_.DataFolder(), options);
+    LoadContent(game_.content, runtime_.Fonts());
+    ConnectLanguagesToStore(ReadLocaleEnvironment());
+    SaveLoadData::UseStore(&runtime_.Prefs());
+    Modules::LoadDataSave(runtime_.Device().id);
+    RegisterModulesFields(runtime_.Fields());
+    ConnectGameLinks(game_);
+    RegisterEngineTestScene(runtime_);
+    RegisterGameScenes(game_);
+    // Headless runs start at the main scene, so scripts count their frames from the menu.
+    const char* firstScene = options.headless ? "Main" : kLoadingScene;
+    runtime_.GetWorld().LoadScene(options.scene == "engine-test" ? "engine-test" : firstScene);
+}
+
+}  // namespace lw

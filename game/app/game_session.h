@@ -1,0 +1,38 @@
+// One booted game: the runtime, the game context, the content, the progress
+// store and the scenes, ready to be driven frame by frame by a script host.
+#pragma once
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/script_host.h"
+#include "game/app/app_options.h"
+#include "game/core/game_context.h"
+
+namespace lw {
+
+class GameSession {
+public:
+    // Boots everything and loads the first scene; throws ContentError for
+    // broken content. Only one session may exist at a time (it is the Game()).
+    explicit GameSession(const AppOptions& options);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Runtime& GetRuntime() { return runtime_; }
+    RuntimeScriptHost& Host() { return host_; }
+
+private:
+    // Keeps Game() pointing at this session's context for exactly its lifetime.
+    struct CurrentGame {
+        explicit CurrentGame(GameContext& game) { SetGame(&game); }
+        ~CurrentGame() { SetGame(nullptr); }
+        CurrentGame(const CurrentGame&) = delete;
+        CurrentGame& operator=(const CurrentGame&) = delete;
+    };
+
+    Runtime runtime_;
+    GameContext game_;
+    CurrentGame current_;
+    RuntimeScriptHost host_;
+};
+
+}  // namespace lw
