@@ -18,6 +18,7 @@
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/lifecycle_hero_scene.h"
+#include "game/track/magnet_controller.h"
 #include "game/track/track_hooks.h"
 #include "game/track/track_layers.h"
 
@@ -76,6 +77,10 @@ public:
         if (EnemyController* chaser = FindChaser(World::Current())) chaser->SetNearFarPoint(newPointX);
     }
     std::string Localised(std::string_view key) override { return AllLanguages::Text(key); }
+    bool DrawnByMagnet(const GameObject& coin) override {
+        const auto* pull = coin.GetBehaviour<MoveToMagnet>();
+        return pull && pull->Enabled();
+    }
 };
 
 struct RunGlue {
@@ -206,6 +211,7 @@ void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, 
     glue->game = &game;
     glue->track = track;
     glue->heroScene = std::make_unique<GameHeroScene>(page.Lifecycle(), page.Scene());
+    RegisterMagnetTemplateType();
     AttachCameraController(camera, &lighting);
     camera.AddBehaviour<TrackStarter>();
     ConnectHeroLinks();
