@@ -211,7 +211,6 @@ void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, 
     glue->game = &game;
     glue->track = track;
     glue->heroScene = std::make_unique<GameHeroScene>(page.Lifecycle(), page.Scene());
-    RegisterMagnetTemplateType();
     AttachCameraController(camera, &lighting);
     camera.AddBehaviour<TrackStarter>();
     ConnectHeroLinks();

@@ -14,6 +14,7 @@
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/power_up_models.h"
+#include "game/track/magnet_controller.h"
 
 namespace lw {
 namespace {
@@ -155,6 +156,7 @@ void RegisterRunnerPrefabTypes() {
     });
     RegisterBehaviourType("HeroController", AddHeroController);
     RegisterPowerUpPrefabTypes();
+    RegisterMagnetTemplateType();
 }
 
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
