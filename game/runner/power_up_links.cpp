@@ -89,6 +89,20 @@ std::string FrontHit(const std::string&) {
     return {};
 }
 
+// A hit on an obstacle's side ("left" or "right" of the hero), as a contact
+// would deliver it while the hero changes lane into it.
+std::string SideHit(const std::string& sideName) {
+    HeroController* hero = Hero();
+    if (!hero) return "no hero";
+    if (sideName != "left" && sideName != "right") return "side must be left or right";
+    World& world = hero->GetWorld();
+    GameObject& obstacle = world.Create("DebugObstacle");
+    obstacle.AddBehaviour<BarrierInformation>();
+    hero->HandleContactSide(sideName == "left" ? TypeCollider::left : TypeCollider::right, obstacle);
+    world.Destroy(&obstacle);
+    return {};
+}
+
 }  // namespace
 
 void RegisterPowerUpFields(FieldRegistry& fields) {
@@ -102,6 +116,7 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
     fields.Add("panelCount", [] { return Json(Panels().size()); });
     fields.Add("debug.pickup", [] { return Json(""); }, LayPickup);
     fields.Add("debug.frontHit", [] { return Json(""); }, FrontHit);
+    fields.Add("debug.sideHit", [] { return Json(""); }, SideHit);
 }
 
 void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
