@@ -11,6 +11,7 @@
 #include "game/app/engine_test_scene.h"
 #include "game/app/game_links.h"
 #include "game/app/game_scenes.h"
+#include "game/app/game_sprites.h"
 #include "game/core/deployment_settings.h"
 #include "game/core/loading_scene.h"
 #include "game/core/modules.h"
@@ -80,6 +81,7 @@ GameSession::GameSession(const AppOptions& options)
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     LoadContent(game_.content, runtime_.Fonts());
+    PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id);
