@@ -78,8 +78,9 @@ void BuildBootObjects(GameContext& game) {
     GameObject& resources = world.Create("ListResources");
     auto& list = resources.AddBehaviour<ListResourcesGame>();
     list.listIconBonus = {"iconCoin", "iconKey", "iconHoverboard", "iconHeadStart", "iconScoreBooster"};
-    list.listIconItem = {"iconCoin", "iconKey", "iconSneaker", "iconMagnet", "iconJetpack", "iconTrampoline",
-                         "iconXPoint", "iconHoverboard", "iconScoreBooster", "iconHeadStart", "iconMysteryBox"};
+    // Power-up icons by the runner's index: hoverboard, sneakers, magnet,
+    // jetpack, multiplier, cable ride (the head start's ride).
+    list.listIconItem = {"iconHoverboard", "iconSneaker", "iconMagnet", "iconJetpack", "iconXPoint", "iconHeadStart"};
     list.iconHeadStart = "iconHeadStart";
     list.iconScoreBooster = "iconScoreBooster";
     list.iconAvatarNull = "iconAvatarNull";
