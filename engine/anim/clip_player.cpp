@@ -82,6 +82,14 @@ void ClipPlayer::Stop(std::string_view name) {
     if (ClipState* s = Find(name)) Halt(*s);
 }
 
+bool ClipPlayer::PlayFromStart(std::string_view name, float speed, WrapMode wrap) {
+    if (!HasClip(name)) return false;
+    SetSpeed(name, speed);
+    Rewind(name);
+    SetWrapMode(name, wrap);
+    return Play(name);
+}
+
 void ClipPlayer::Rewind(std::string_view name) {
     if (ClipState* s = Find(name)) s->time = 0.0;
 }

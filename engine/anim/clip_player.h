@@ -34,6 +34,9 @@ public:
     void Stop(std::string_view name);
     // Back to time 0; the events between the old time and the end are skipped.
     void Rewind(std::string_view name);
+    // Plays the clip alone from its start at `speed` with `wrap` (how the
+    // characters start each move). False if unknown.
+    bool PlayFromStart(std::string_view name, float speed, WrapMode wrap);
 
     bool IsPlaying() const;
     bool IsPlaying(std::string_view name) const;

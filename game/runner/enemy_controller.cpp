@@ -182,10 +182,7 @@ void EnemyController::CallAniNew(std::string_view aniClip, StatusHero typeAni, b
     mesRunAniNow_ = typeAni;
     float speed = numEditSpeed * speedMore + speedAdd;
     if (maxSpeed != kEnemyNoCap && speed > maxSpeed) speed = maxSpeed;
-    player->SetSpeed(aniClip, speed);
-    player->Rewind(aniClip);
-    player->SetWrapMode(aniClip, loopAni ? WrapMode::Loop : WrapMode::Once);
-    player->Play(aniClip);
+    player->PlayFromStart(aniClip, speed, loopAni ? WrapMode::Loop : WrapMode::Once);
     clipNow_ = std::string(aniClip);
 }
 

@@ -59,10 +59,7 @@ void HeroController::CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bo
     mesAniRunNow_ = typeAni;
     float speed = numSpeedAni * speedMore + speedAdd;
     if (maxSpeed != kNoCap && speed > maxSpeed) speed = maxSpeed;
-    player->SetSpeed(aniClip, speed);
-    player->Rewind(aniClip);
-    player->SetWrapMode(aniClip, loopAni ? WrapMode::Loop : WrapMode::Once);
-    player->Play(aniClip);
+    player->PlayFromStart(aniClip, speed, loopAni ? WrapMode::Loop : WrapMode::Once);
 }
 
 float HeroController::CallAniMenu(std::string_view aniClip, float speedAni, bool loopAni) {
