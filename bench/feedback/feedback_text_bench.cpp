@@ -1,10 +1,7 @@
 // Laying out the texts the HUD feedback changes while a run plays (the
 // countdown, point effects, reward amounts, banners, pause captions) in four
 // languages once they have been seen: time per frame and heap allocations.
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -12,27 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/text_layout.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// These replacements pair malloc with free on purpose; GCC cannot see that
-// every new here comes from malloc and warns once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -73,9 +50,9 @@ void BM_FeedbackTextsSeenBefore(benchmark::State& state) {
     };
     frame();
     constexpr int kCountedFrames = 100;
-    const long before = allocations.load();
+    const long before = lw::test::HeapAllocations();
     for (int i = 0; i < kCountedFrames; ++i) frame();
-    const long counted = allocations.load() - before;
+    const long counted = lw::test::HeapAllocations() - before;
     for (auto _ : state) {
         frame();
         benchmark::DoNotOptimize(layouts.data());

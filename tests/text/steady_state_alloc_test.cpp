@@ -1,35 +1,12 @@
 // Laying out texts already seen must not touch the heap: this binary counts
 // every global operator new while a HUD frame's texts are laid out again.
-#include "engine/text/text_layout.h"
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// These replacements pair malloc with free on purpose; GCC cannot see that
-// every new here comes from malloc and warns once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "engine/text/text_layout.h"
+#include "tests/support/counting_new.h"
 
 namespace lw {
 namespace {
@@ -60,14 +37,14 @@ TEST(SteadyStateAllocationTest, SeenTextsLayOutWithoutHeapAllocation) {
         for (std::size_t i = 0; i < hud.size(); ++i) text.Layout(hud[i].text, hud[i].style, layouts[i]);
         (void)text.Measure(hud[3].text, hud[3].style);
     };
-    const long cold = allocations.load();
+    const long cold = lw::test::HeapAllocations();
     frame();  // shapes, rasterises and sizes the buffers
-    ASSERT_GT(allocations.load(), cold) << "the counting operator new is not in use";
+    ASSERT_GT(lw::test::HeapAllocations(), cold) << "the counting operator new is not in use";
 
-    const long before = allocations.load();
+    const long before = lw::test::HeapAllocations();
     frame();
     frame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(lw::test::HeapAllocations() - before, 0);
     EXPECT_FALSE(layouts[6].quads.empty());
 }
 
