@@ -24,21 +24,15 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = "#version 330 core\n" LW_GLSL_FOG R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec3 vViewPosition;
 uniform sampler2D uTexture;
-uniform bool uFog;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour * texture(uTexture, vUv);
-    if (uFog) {
-        float clear = clamp((uFogRange.y - length(vViewPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c.rgb = mix(uFogColour, c.rgb, clear);
-    }
+    c.rgb = ApplyFog(c.rgb, vViewPosition);
     fragColour = c;
 }
 )";

@@ -38,7 +38,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = "#version 330 core\n" LW_GLSL_FOG R"(
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
@@ -49,9 +49,6 @@ uniform bool uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform bool uFog;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
     vec4 c = uColour * vColour * texture(uTexture, vUv);
@@ -59,10 +56,7 @@ void main() {
         vec3 n = normalize(vNormal);
         c.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
     }
-    if (uFog) {
-        float clear = clamp((uFogRange.y - length(vViewPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c.rgb = mix(uFogColour, c.rgb, clear);
-    }
+    c.rgb = ApplyFog(c.rgb, vViewPosition);
     fragColour = c;
 }
 )";
