@@ -3,6 +3,8 @@
 // animation); then the scene and the interface are drawn.
 #include "engine/runtime/runtime.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/runtime/offline_http.h"
 

@@ -2,6 +2,8 @@
 // release land on consecutive frames, a swipe's press, move and release too.
 #include "engine/runtime/script_host.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lw {
 
 void RuntimeScriptHost::AdvanceFrame() {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/widgets.h"
 
 namespace lw::ui {

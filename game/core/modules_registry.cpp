@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/driver/field_registry.h"
 #include "game/core/modules.h"
 

@@ -2,6 +2,8 @@
 // button wiring, plus the driver's view of them.
 #include "game/online/online_pages.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/main_page_links.h"
 #include "game/core/modules.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
 #include "engine/driver/field_registry.h"
 #include "game/runner/camera_controller.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/driver/field_registry.h"
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"

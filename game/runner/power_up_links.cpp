@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/driver/field_registry.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/main_page_links.h"

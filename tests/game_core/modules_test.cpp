@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
 #include "engine/driver/field_registry.h"
 #include "game/core/game_types.h"

@@ -1,5 +1,7 @@
 // The hero's dump fields follow the hero held in Modules.mainCharacter.
 #include "engine/driver/field_registry.h"
+
+#include <nlohmann/json.hpp>
 #include "game/runner/hero_fields.h"
 #include "tests/runner/hero_fixture.h"
 
