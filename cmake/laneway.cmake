@@ -2,6 +2,10 @@
 # module's CMakeLists short.
 find_package(PkgConfig REQUIRED)
 option(LANEWAY_STRICT "Fail configuration when a module or test source is missing" OFF)
+option(LANEWAY_TSAN "Build with ThreadSanitizer; the threaded_tests target builds the tests it is for" OFF)
+if(LANEWAY_SANITIZE AND LANEWAY_TSAN)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use two build folders")
+endif()
 find_package(Threads REQUIRED)
 
 add_library(laneway_flags INTERFACE)
@@ -13,6 +17,10 @@ endif()
 if(LANEWAY_SANITIZE)
   target_compile_options(laneway_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(laneway_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(LANEWAY_TSAN)
+  target_compile_options(laneway_flags INTERFACE -fsanitize=thread)
+  target_link_options(laneway_flags INTERFACE -fsanitize=thread)
 endif()
 
 # laneway_library(NAME DEPS...) builds every .cpp but main.cpp in the calling folder into a
@@ -28,12 +36,15 @@ function(laneway_library name)
   target_link_libraries(${name} PUBLIC laneway_flags ${ARGN})
 endfunction()
 
-# laneway_test(NAME SOURCES... LIBS ...) adds one GoogleTest executable,
-# registered with ctest case by case.
+# laneway_test(NAME [THREADED] SOURCES... LIBS ...) adds one GoogleTest
+# executable, registered with ctest case by case. THREADED marks tests that
+# run code on several threads: they carry the ctest label "threaded" and are
+# what the threaded_tests target builds (the ThreadSanitizer run).
 find_package(GTest REQUIRED)
 include(GoogleTest)
+add_custom_target(threaded_tests)
 function(laneway_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS" ${ARGN})
   # While several modules are being written side by side, a half-made test
   # folder only warns; the test command builds strictly.
   foreach(src ${T_SOURCES})
@@ -44,8 +55,15 @@ function(laneway_test name)
   endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE laneway_flags ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # PROPERTIES is a flat list of name-value pairs: a value holding ";" would
+  # split and shift every later pair.
+  set(labels "")
+  if(T_THREADED)
+    set(labels LABELS threaded)
+    add_dependencies(threaded_tests ${name})
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANEWAY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${labels})
 endfunction()
 
 # Every subfolder of the calling folder that has a CMakeLists.txt is added, so
