@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -40,6 +42,25 @@ bool WriteAll(int fd, std::string_view content) {
         content.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Reads to the end of the file into `text`, cut to what was read; false on an
+// error or when the file does not end before `text` is full.
+bool ReadToEnd(int fd, std::string& text) {
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n == 0) {
+            text.resize(size);
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    return false;
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -89,6 +110,29 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& content) {
     if (in.bad()) return false;
     content = std::move(buffer).str();
     return true;
+}
+
+StoreFileRead ReadStoreFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& content) {
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return StoreFileRead::Missing;
+    if (fd < 0 && errno != ELOOP) {  // ELOOP: the file is a link
+        LogErrno("cannot open", file);
+        return StoreFileRead::Refused;
+    }
+    struct stat info {};
+    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         static_cast<std::uintmax_t>(info.st_size) <= maxBytes;
+    // One byte more than fstat gave tells a file that grew meanwhile.
+    std::string text(regular ? static_cast<std::size_t>(info.st_size) + 1 : 0, '\0');
+    const bool read = regular && ReadToEnd(fd, text);
+    if (fd >= 0) ::close(fd);
+    if (!read) {
+        LogWarn("not read, not a regular file of at most " + std::to_string(maxBytes) + " bytes: " + file.string());
+        return StoreFileRead::Refused;
+    }
+    content = std::move(text);
+    return StoreFileRead::Read;
 }
 
 void MoveAside(const std::filesystem::path& file) {

@@ -19,6 +19,13 @@ void RemoveLeftoverTempFiles(const std::filesystem::path& target);
 // Reads the whole file; false when it is missing or unreadable.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& content);
 
+enum class StoreFileRead { Missing, Read, Refused };
+
+// Reads one of the store's own files. Only a regular file (not a link) of at
+// most `maxBytes` is read; anything else there is Refused unread, so a link
+// to a device or a FIFO can neither fill memory nor block the start.
+StoreFileRead ReadStoreFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& content);
+
 // Moves a damaged file to `<file>.bad` so it is kept for inspection rather
 // than overwritten by the next save.
 void MoveAside(const std::filesystem::path& file);

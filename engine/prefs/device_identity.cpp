@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kIdLength = 32;
 constexpr std::size_t kSecretLength = 48;
+constexpr std::size_t kMaxFileBytes = 4096;  // the real file is about 100 bytes
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 void FillRandom(unsigned char* data, std::size_t size) {
@@ -73,10 +74,11 @@ DeviceIdentity LoadOrCreateDeviceIdentity(const std::filesystem::path& folder, c
     const std::filesystem::path file = folder / "device-id";
     RemoveLeftoverTempFiles(file);
     std::string text;
-    if (ReadWholeFile(file, text)) {
+    const StoreFileRead read = ReadStoreFile(file, kMaxFileBytes, text);
+    if (read == StoreFileRead::Read) {
         if (auto identity = ParseIdentity(text)) return *identity;
-        MoveAside(file);
     }
+    if (read != StoreFileRead::Missing) MoveAside(file);
 
     DeviceIdentity identity{RandomText(kIdLength), RandomText(kSecretLength)};
     std::error_code ec;

@@ -22,6 +22,8 @@ namespace {
 using Values = std::map<std::string, std::string>;
 
 constexpr const char* kFileName = "preferences.json";
+// Far above any real store; the cap keeps a hostile file from filling memory.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // Anything but a JSON object of strings is treated as damage.
 std::optional<Values> ParseValues(const std::string& text) {
@@ -72,8 +74,10 @@ struct Preferences::State {
 
 void Preferences::State::Load() {
     std::string text;
-    if (!ReadWholeFile(file, text)) return;
-    if (auto parsed = ParseValues(text)) {
+    const StoreFileRead read = ReadStoreFile(file, kMaxFileBytes, text);
+    if (read == StoreFileRead::Missing) return;
+    auto parsed = read == StoreFileRead::Read ? ParseValues(text) : std::nullopt;
+    if (parsed) {
         values = std::move(*parsed);
     } else {
         MoveAside(file);

@@ -12,7 +12,8 @@ namespace lw {
 class Preferences {
 public:
     // Opens (or creates) the store in `folder`. A missing file reads as empty;
-    // a corrupt one reads as empty and is kept aside as preferences.json.bad.
+    // a corrupt one, or anything but a regular file of at most 1 MiB, reads as
+    // empty and is kept aside as preferences.json.bad.
     explicit Preferences(std::filesystem::path folder);
     ~Preferences();  // waits for pending writes
     Preferences(const Preferences&) = delete;

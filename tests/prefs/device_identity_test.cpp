@@ -1,5 +1,7 @@
 // Device identity: created once at random, stable afterwards, replaced (with
 // the old file kept) when damaged, and never stored when given by hand.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -69,6 +71,20 @@ TEST_F(DeviceIdentityTest, DamagedFileIsReplacedAndKeptAside) {
         EXPECT_EQ(test::ReadFile(folder_.Path() / "device-id.bad"), content);
         EXPECT_EQ(LoadOrCreateDeviceIdentity(folder_.Path(), "").id, identity.id) << content;
     }
+}
+
+TEST_F(DeviceIdentityTest, AnythingButARegularFileIsReplacedUnread) {
+    std::filesystem::create_symlink("/dev/zero", File());
+    const DeviceIdentity fromLink = LoadOrCreateDeviceIdentity(folder_.Path(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path() / "device-id.bad"));
+    std::filesystem::remove(folder_.Path() / "device-id.bad");
+    std::filesystem::remove(File());
+
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    const DeviceIdentity fromFifo = LoadOrCreateDeviceIdentity(folder_.Path(), "");
+    EXPECT_NE(fromFifo.id, fromLink.id);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder_.Path() / "device-id.bad"));
+    EXPECT_EQ(LoadOrCreateDeviceIdentity(folder_.Path(), "").id, fromFifo.id);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // parsing, coalesced saves and the handling of damaged files.
 #include "engine/prefs/preferences.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -161,6 +164,48 @@ TEST_F(PreferencesTest, DamagedFileReadsEmptyAndIsKeptAside) {
         EXPECT_EQ(ReadFile(BadFile()), content) << "the saved copy must not be overwritten by a save";
         Preferences reopened(folder_.Path());
         EXPECT_EQ(reopened.GetString("fresh"), "1") << content;
+    }
+}
+
+// Only a regular file of at most 1 MiB is read: a link to a device would be
+// read without end, a FIFO would block the start for good.
+TEST(PreferencesFileKindTest, AnythingButASmallRegularFileIsMovedAsideUnread) {
+    const auto json = [](std::size_t size) {
+        const std::string frame = "{\"a\":\"\"}";
+        return "{\"a\":\"" + std::string(size - frame.size(), 'x') + "\"}";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file)> make;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"exactly 1 MiB", [&](const auto& file) { WriteFile(file, json(1 << 20)); }, true},
+        {"1 MiB and one byte", [&](const auto& file) { WriteFile(file, json((1 << 20) + 1)); }, false},
+        {"a link to a store", [&](const auto& file) {
+             WriteFile(file.string() + ".real", json(100));
+             std::filesystem::create_symlink(file.filename().string() + ".real", file);
+         }, false},
+        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }, false},
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const auto file = folder.Path() / "preferences.json";
+        const auto bad = folder.Path() / "preferences.json.bad";
+        c.make(file);
+        {
+            Preferences prefs(folder.Path());
+            EXPECT_EQ(prefs.HasKey("a"), c.read) << c.name;
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(bad)), !c.read) << c.name;
+            prefs.DeleteAll();
+            prefs.SetString("fresh", "1");
+            prefs.Save();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) << c.name;
+        Preferences reopened(folder.Path());
+        EXPECT_EQ(reopened.GetString("fresh"), "1") << c.name;
     }
 }
 
