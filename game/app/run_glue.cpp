@@ -10,6 +10,7 @@
 #include "game/runner/camera_controller.h"
 #include "game/runner/camera_rig.h"
 #include "game/runner/change_height_fog.h"
+#include "game/runner/character_catalogue.h"
 #include "game/runner/chaser_fields.h"
 #include "game/runner/chaser_template.h"
 #include "game/runner/clear_around.h"
@@ -102,8 +103,9 @@ void CreateCharacters() {
     }
     const Vec3 ground(0.0f, M::pointHeroTerrain, 0.0f);
     if (GameObject* old = M::mainCharacter.Get()) world.DestroyImmediate(old);
-    HeroController& hero = CreateHero(world, glue->game->content, M::codeHeroUse, glue->heroScene.get());
     // A stored choice without a template falls back to the first character.
+    M::codeHeroUse = CatalogueCharacterCode(glue->game->content, M::codeHeroUse);
+    HeroController& hero = CreateHero(world, glue->game->content, M::codeHeroUse, glue->heroScene.get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.CallAniMenu("hero_idle", 1.0f, true);
     if (glue->game->options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =

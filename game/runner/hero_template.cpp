@@ -12,6 +12,7 @@
 #include "engine/scene_anim/scene_anim.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/runner/character_catalogue.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/power_up_models.h"
 #include "game/track/magnet_controller.h"
@@ -162,7 +163,7 @@ void RegisterRunnerPrefabTypes() {
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
                            HeroScene* scene) {
     RegisterRunnerPrefabTypes();
-    const std::filesystem::path file = contentDir / "characters" / (code + ".json");
+    const std::filesystem::path file = contentDir / "characters" / (CatalogueCharacterCode(contentDir, code) + ".json");
     std::ifstream in(file);
     if (!in) throw ContentError(file.string() + ": cannot be read");
     Json data;

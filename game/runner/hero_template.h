@@ -17,8 +17,8 @@ class HeroScene;
 // slots). Safe to call more than once.
 void RegisterRunnerPrefabTypes();
 
-// The hero of the run, made from the template `code` and held in
-// Modules.mainCharacter. Needs a ScenePhysics on `world`, the layer names
+// The hero of the run, made from the template `code` (the first character's
+// when the catalogue lacks it) and held in Modules.mainCharacter. Needs a ScenePhysics on `world`, the layer names
 // set (SetupGameLayers) and the clips of content/anim loaded into
 // SharedAnimations() beforehand. Throws ContentError naming the file and
 // the field for a malformed template or a clip slot naming an unknown clip.

@@ -184,12 +184,16 @@ void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera)
 }
 
 ObjectRef BoardTemplate(std::string_view code) {
-    for (const ObjectRef& board : M::listSkisUse) {
-        const GameObject* o = board.Get();
-        const auto* skis = o ? o->GetBehaviour<SkisController>() : nullptr;
-        if (skis && skis->idSkis == code) return board;
-    }
-    return {};
+    const auto find = [](std::string_view id) {
+        for (const ObjectRef& board : M::listSkisUse) {
+            const GameObject* o = board.Get();
+            const auto* skis = o ? o->GetBehaviour<SkisController>() : nullptr;
+            if (skis && skis->idSkis == id) return board;
+        }
+        return ObjectRef();
+    };
+    const ObjectRef board = find(code);
+    return board.Get() ? board : find(kFirstBoard);
 }
 
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,

@@ -21,7 +21,10 @@ void RegisterPowerUpPrefabTypes();
 // Throws ContentError naming the file for a malformed template.
 void BuildPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera);
 
-// The board template whose SkisController carries `code`, or none.
+inline constexpr std::string_view kFirstBoard = "001";
+
+// The board template whose SkisController carries `code`; a code outside the
+// catalogue (Modules.listSkisUse) gets the first board's, none only without it.
 ObjectRef BoardTemplate(std::string_view code);
 
 // Modules.SetModelUseItem, then the template's meshes, emitters and sparks

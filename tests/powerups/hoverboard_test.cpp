@@ -31,6 +31,18 @@ TEST_F(PowerUpTest, TheDoubleTapMountsABoardFromTheStock) {
     EXPECT_EQ(M::totalSkis, 1) << "no second board while riding";
 }
 
+TEST_F(PowerUpTest, AStoredBoardCodeOutsideTheCatalogueRidesTheFirstBoard) {
+    for (const char* code : {"999", "", "../items/magnet"}) {
+        const GameObject* board = BoardTemplate(code).Get();
+        ASSERT_NE(board, nullptr) << code;
+        EXPECT_EQ(board->GetBehaviour<SkisController>()->idSkis, "001") << code;
+    }
+    M::codeSkisUse = "999";
+    M::totalSkis = 1;
+    hero_->UseSkis();
+    EXPECT_NE(hero_->SkisNow(), nullptr);
+}
+
 TEST_F(PowerUpTest, NoBoardWithoutStockOrDuringAFlight) {
     M::totalSkis = 0;
     hero_->UseSkis();

@@ -34,15 +34,28 @@ TEST_F(HeroTest, FirstCharacterFillsEverySlot) {
         EXPECT_NE(hero_->Object().FindChild(part), nullptr) << part;
 }
 
+// A stored or chosen code is only looked up: outside the catalogue (files
+// named by a short digit string) the first character runs, and no code ever
+// reaches the file system.
+TEST_F(HeroTest, ACodeOutsideTheCatalogueRunsTheFirstCharacter) {
+    for (const std::string code : {"999", "", "1", "enemyLeft", "../items/magnet", "/etc/passwd", "001/../001"}) {
+        HeroController* hero = nullptr;
+        EXPECT_NO_THROW(hero = &CreateHero(world_, ContentDir(), code)) << code;
+        ASSERT_NE(hero, nullptr) << code;
+        EXPECT_EQ(hero->idHero, "001") << code;
+        world_.DestroyImmediate(&hero->Object());
+    }
+}
+
 class TemplateErrorTest : public HeroTest {
 protected:
     std::string LoadError(const std::string& text) {
         const auto dir = std::filesystem::temp_directory_path() / ("laneway_hero_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "characters");
-        std::ofstream(dir / "characters" / "bad.json") << text;
+        std::ofstream(dir / "characters" / "999.json") << text;
         std::string message;
         try {
-            CreateHero(world_, dir, "bad");
+            CreateHero(world_, dir, "999");
         } catch (const ContentError& e) {
             message = e.what();
         }
@@ -63,11 +76,11 @@ TEST_F(TemplateErrorTest, NamesTheFileAndTheField) {
         {"unknown clip", R"({"name": "H", "behaviours": [{"type": "HeroController", "clips": {"aniRunNormal": "nope"}}]})",
          "aniRunNormal"},
         {"no controller", R"({"name": "H"})", "HeroController"},
-        {"not JSON", "{", "bad.json"},
+        {"not JSON", "{", "999.json"},
     };
     for (const Case& c : cases) {
         const std::string message = LoadError(c.text);
-        EXPECT_NE(message.find("bad.json"), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find("999.json"), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.mentions), std::string::npos) << c.name << ": " << message;
     }
 }
