@@ -129,7 +129,7 @@ void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
 }
 
 void HeroController::SideHit(TypeCollider side, GameObject& other) {
-    if (!doneBackHero_) {
+    if (lateral_.BounceBlocks()) {
         if (M::useSkis) RebornSkis();
         else ColliderWithBarrier(TypeFalling::backScene);
         return;
@@ -145,26 +145,19 @@ void HeroController::SideHit(TypeCollider side, GameObject& other) {
         const TypeAniRun kind = left ? (M::useMagnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis)
                                      : (M::useMagnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
         CallAniNew(PickClip(slot), kind, false, 1, 0, kNoCap);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
+        lateral_.Step(HeroLateral::Event::hold);
         return;
     }
     ColliderObjectSlowSpeed();
     GetCollWhenBack();
-    if (doneBackHero_) {
-        BackHero(1.0f);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
-    }
+    // The stumble may have ended in a crash that started the bounce-back.
+    if (!lateral_.BounceBlocks()) BackHero(1.0f);
 }
 
 void HeroController::EndWallRide(float timeMore) {
     handleJumpSkisWall_ = 0;
     GetCollWhenBack();
-    if (!doneBackHero_) return;
-    BackHero(timeMore);
-    doneMoveLeftRight_ = true;
-    stopMoveLeftRight_ = true;
+    if (!lateral_.BounceBlocks()) BackHero(timeMore);
 }
 
 void HeroController::ColliderObjectSlowSpeed() {
@@ -201,24 +194,19 @@ void HeroController::GetCollWhenBack() {
 
 void HeroController::BackHero(float timeMore) {
     RemoveForceHero(true);
-    speedBack_ = numSpeedAct * speedMoveBack * timeMore;
-    numberLaneNew_ = numberLaneOld_;
-    sightCheckBack_ = Object().Position().x > oldPointBefore_.x ? -1 : 1;
-    doneBackHero_ = false;
+    lateral_.StartBounce(Object().Position().x > oldPointBefore_.x ? -1 : 1, numSpeedAct * speedMoveBack * timeMore);
     if (Rigidbody* body = Body()) {
         body->SetKinematic(false);
         body->SetUseGravity(false);
     }
-    mesStartMove_ = false;
-    mesStartBack_ = true;
 }
 
 void HeroController::RunBackHero() {
     if (M::statusGame == StatusGame::flyScene) {
-        mesStartBack_ = false;
+        lateral_.Step(HeroLateral::Event::haltBounce);
         return;
     }
-    if (!mesStartBack_) return;
+    if (!lateral_.Bouncing()) return;
     // After a crash the push-back still runs, but nothing it meets is a new crash.
     if (M::statusGame != StatusGame::over) {
         const GameObject* mine = ColliderObject();
@@ -232,7 +220,7 @@ void HeroController::RunBackHero() {
                 RebornSkis();
             } else {
                 ColliderWithBarrier(TypeFalling::backScene);
-                mesStartBack_ = false;
+                lateral_.Step(HeroLateral::Event::haltBounce);
                 return;
             }
             break;
@@ -241,18 +229,17 @@ void HeroController::RunBackHero() {
     const Vec3 position = Object().Position();
     const Vec3 target(oldPointBefore_.x, position.y, 0.0f);
     const Vec3 delta = target - position;
-    const float step = speedBack_ * GetWorld().GetClock().DeltaTime();
+    const float step = lateral_.speed * GetWorld().GetClock().DeltaTime();
     const float distance = glm::length(delta);
     const Vec3 moved = distance <= step ? target : position + delta / distance * step;
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(sightCheckBack_) <= 0.0f) SetDoneBackHero();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneBackHero();
 }
 
 void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
     handleJumpSkisWall_ = 0;
-    mesStartBack_ = false;
-    doneBackHero_ = true;
+    lateral_.Step(HeroLateral::Event::settle);
     // Entries kept past their bounce-back would turn a later one into a crash.
     listCollCheck_.clear();
     if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight()) return;
@@ -274,11 +261,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     mesStartJump_ = false;
     doneJumpHero_ = true;
     SetBackObjectFollow();
-    if (doneBackHero_) {
-        BackHero(1.0f);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
-    }
+    if (!lateral_.BounceBlocks()) BackHero(1.0f);
     CancelInvoke();
     double wait = 1.0;
     switch (typeDie) {

@@ -94,7 +94,7 @@ void HeroController::ReStart() {
     if (scene) scene->ResetTimeFollow();
     ResetStatus();
     ResetDown(false, false);
-    numberLaneNew_ = numberLaneOld_ = 0;
+    lateral_.Snap(0);
     handleJumpSkisWall_ = 0;
     addMoreMove_ = HeroCommand::none;
     const Vec3 start(0.0f, Object().Position().y, 0.0f);
@@ -112,8 +112,9 @@ void HeroController::ReStart() {
 }
 
 void HeroController::ResetStatus() {
-    mesStartMove_ = mesStartJump_ = mesStartBack_ = false;
-    doneMoveLeftRight_ = doneJumpHero_ = doneBackHero_ = true;
+    lateral_.Step(HeroLateral::Event::reset);
+    mesStartJump_ = false;
+    doneJumpHero_ = true;
     // A bounce-back that is stopped leaves nothing to test later.
     listCollCheck_.clear();
 }

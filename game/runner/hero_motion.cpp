@@ -40,11 +40,11 @@ void HeroController::MoveRight(bool checkMoreMove) { MoveSideways(false, checkMo
 
 void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || !doneMoveLeftRight_) {
+    if (lateral_.LaneCommandsWait()) {
         if (checkMoreMove) addMoreMove_ = moveLeft ? HeroCommand::left : HeroCommand::right;
         return;
     }
-    const bool atEdge = moveLeft ? numberLaneOld_ < 0 : numberLaneOld_ >= 1;
+    const bool atEdge = moveLeft ? lateral_.lane < 0 : lateral_.lane >= 1;
     if (atEdge && (M::gameGuide == "YES" || M::useBonus || PoweredFlight())) return;
     GuideStep(moveLeft ? 0 : 1);
     Sound(M::audioSwipeMove);
@@ -54,42 +54,33 @@ void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
 }
 
 void HeroController::MoveHero(bool moveLeft) {
-    if (handleJumpSkisWall_ != 0) {
-        numberLaneNew_ = numberLaneOld_;
-        const bool towardWall = (moveLeft && handleJumpSkisWall_ == 1) || (!moveLeft && handleJumpSkisWall_ == 2);
-        if (towardWall) return;
-    }
+    // During a wall ride a command toward the wall is swallowed.
+    if ((moveLeft && handleJumpSkisWall_ == 1) || (!moveLeft && handleJumpSkisWall_ == 2)) return;
     ResetDown(false, false);
-    speedMove_ = numSpeedAct * speedMoveLeftRight;
     if (scene) scene->ResetTimeFollow();
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
-    doneMoveLeftRight_ = false;
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
-    numberLaneNew_ = numberLaneOld_ + (moveLeft ? -1 : 1);
-    sightCheckMove_ = moveLeft ? -1 : 1;
-    stopMoveLeftRight_ = false;
-    mesStartMove_ = true;
+    lateral_.StartChange(moveLeft ? -1 : 1, numSpeedAct * speedMoveLeftRight);
     addMoreMove_ = HeroCommand::none;
 }
 
 void HeroController::RunMoveHero() {
-    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect) mesStartMove_ = false;
-    if (stopMoveLeftRight_ || !mesStartMove_) return;
+    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect)
+        lateral_.Step(HeroLateral::Event::halt);
+    if (!lateral_.Changing()) return;
     const Vec3 position = Object().Position();
-    const Vec3 target(static_cast<float>(numberLaneNew_) * moveLeftRight, position.y, 0.0f);
-    const Vec3 moved = MoveTowards(position, target, speedMove_ * FrameTime(GetWorld()));
+    const Vec3 target(static_cast<float>(lateral_.target) * moveLeftRight, position.y, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, lateral_.speed * FrameTime(GetWorld()));
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(sightCheckMove_) <= 0.0f) SetDoneMoveLeftRight();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneMoveLeftRight();
 }
 
 void HeroController::SetDoneMoveLeftRight() {
     handleJumpSkisWall_ = 0;
     RemoveSpeedSlow();
-    mesStartMove_ = false;
-    doneMoveLeftRight_ = true;
-    const Vec3 lane(static_cast<float>(numberLaneNew_) * moveLeftRight, Object().Position().y, 0.0f);
+    lateral_.Arrive();
+    const Vec3 lane(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     Object().SetPosition(lane);
-    numberLaneOld_ = numberLaneNew_;
     oldPointBefore_ = lane;
     SetFallingAfterAction(true, true);
     AutoControlLast();
@@ -100,11 +91,11 @@ void HeroController::AutoControlLast() {
     const HeroCommand queued = addMoreMove_;
     switch (queued) {
         case HeroCommand::left:
-            if (numberLaneOld_ != -1) MoveLeft(true);
+            if (lateral_.lane != -1) MoveLeft(true);
             else addMoreMove_ = HeroCommand::none;  // dropped: a queued move never runs into the wall
             break;
         case HeroCommand::right:
-            if (numberLaneOld_ != 1) MoveRight(true);
+            if (lateral_.lane != 1) MoveRight(true);
             else addMoreMove_ = HeroCommand::none;
             break;
         case HeroCommand::up:
@@ -120,7 +111,7 @@ void HeroController::AutoControlLast() {
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || !doneJumpHero_ || !CheckAniAllowJump()) {
+    if (lateral_.BounceBlocks() || !doneJumpHero_ || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::up;
         return;
     }
@@ -137,8 +128,8 @@ void HeroController::JumpHero() {
     checkFalling_ = false;
     const Vec3 position = Object().Position();
     const float y = position.y;
-    if (!mesStartMove_ && !mesStartJump_ && !mesStartBack_)
-        oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, y, 0.0f);
+    if (!lateral_.UnderWay() && !mesStartJump_)
+        oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, y, 0.0f);
     Rigidbody* body = Body();
     if (body) body->SetKinematic(false);
     countTimeFallNormal_ = 0.0f;
@@ -222,7 +213,7 @@ void HeroController::SetFallJumpHero() {
     mesStartJump_ = false;
     checkFalling_ = true;
     SetRigibodyNormal();
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     AddForceHero(7.0f);
     if (!PoweredFlight()) return;
     if (M::useJumper) RemoveJumperItem(true);
@@ -233,7 +224,7 @@ void HeroController::SetFallJumpHero() {
 
 void HeroController::MoveDown(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || isDown_ || !CheckAniAllowDown()) {
+    if (lateral_.BounceBlocks() || isDown_ || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::down;
         return;
     }
@@ -289,7 +280,7 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 
 void HeroController::LeaveGround() {
     if (M::statusGame != StatusGame::play) return;
-    if (mesStartMove_ || mesStartJump_ || mesStartBack_) return;
+    if (lateral_.UnderWay() || mesStartJump_) return;
     SetRigibodyNormal();
     AddForceHero(7.0f);
     if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
@@ -300,7 +291,7 @@ void HeroController::LeaveGround() {
 }
 
 void HeroController::HandleOnTerrain() {
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     mesStartJump_ = false;
     doneJumpHero_ = true;
     checkFalling_ = false;
