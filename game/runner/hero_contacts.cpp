@@ -82,7 +82,7 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
         checkEnterExitCol_ = contact.other;
         return;
     }
-    doneJumpHero_ = true;
+    vertical_.Step(HeroVertical::Event::contact);
     if (M::statusGame != StatusGame::flyScene && handleJumpSkisWall_ == 0) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
@@ -102,7 +102,7 @@ void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
     const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
     switch (side) {
         case TypeCollider::bottom:
-            if (M::statusGame == StatusGame::play && checkFalling_) {
+            if (M::statusGame == StatusGame::play && vertical_.LandingAwaited()) {
                 HandleOnTerrain();
                 if (!isDown_) SetReturnRunBasic(false);
                 AutoControlLast();
@@ -258,8 +258,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (M::statusGame == StatusGame::stop) return;
     // The bonus road ends on a crash instead of the run; it comes with the bonus-road work.
     if (M::useBonus) return;
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
+    vertical_.Step(HeroVertical::Event::endRise);
     SetBackObjectFollow();
     if (!lateral_.BounceBlocks()) BackHero(1.0f);
     CancelInvoke();

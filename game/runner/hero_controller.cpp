@@ -101,7 +101,7 @@ void HeroController::ReStart() {
     Object().SetPosition(start);
     oldPointBefore_ = start;
     overBonusRoad_ = false;
-    checkFalling_ = false;
+    vertical_.Step(HeroVertical::Event::land);
     AddForceHero(7.0f);
     typeAniRun_ = TypeAniRun::runNormal;
     statusHero = StatusHero::run;
@@ -113,8 +113,7 @@ void HeroController::ReStart() {
 
 void HeroController::ResetStatus() {
     lateral_.Step(HeroLateral::Event::reset);
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
+    vertical_.Step(HeroVertical::Event::endRise);
     // A bounce-back that is stopped leaves nothing to test later.
     listCollCheck_.clear();
 }

@@ -12,6 +12,7 @@
 #include "game/core/game_types.h"
 #include "game/runner/hero_contact_side.h"
 #include "game/runner/hero_lateral.h"
+#include "game/runner/hero_vertical.h"
 
 namespace lw {
 
@@ -164,11 +165,11 @@ public:
     int LaneOld() const { return lateral_.lane; }
     HeroCommand Queued() const { return addMoreMove_; }
     bool IsDown() const { return isDown_; }
-    bool OnGround() const { return doneJumpHero_; }
-    bool IsFalling() const { return checkFalling_; }
+    bool OnGround() const { return vertical_.JumpDone(); }
+    bool IsFalling() const { return vertical_.LandingAwaited(); }
     bool MoveRunning() const { return lateral_.ChangeUnfinished(); }
     bool BackRunning() const { return lateral_.BounceBlocks(); }
-    bool RiseRunning() const { return mesStartJump_; }
+    bool RiseRunning() const { return vertical_.Rising(); }
     int WallRide() const { return handleJumpSkisWall_; }
     GameObject* SkisNow() const { return skisNow_.Get(); }
     TypeCollider LastContactSide() const { return typeCollider_; }
@@ -229,9 +230,7 @@ private:
     HeroCommand addMoreMove_ = HeroCommand::none;
     bool isDown_ = false;
     HeroLateral lateral_;
-    bool mesStartJump_ = false;
-    bool doneJumpHero_ = true;
-    bool checkFalling_ = false;
+    HeroVertical vertical_;
     float speedJump_ = 1.0f;
     float timeLerpJump_ = 100.0f;
     float maxHeightJump_ = 100.0f;

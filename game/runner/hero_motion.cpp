@@ -50,7 +50,7 @@ void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
     Sound(M::audioSwipeMove);
     MoveHero(moveLeft);
     if (M::useSkis) PlayBoardSparks(moveLeft);
-    if ((doneJumpHero_ || PoweredFlight()) && !checkFalling_) PlayLaneClip(moveLeft);
+    if ((vertical_.JumpDone() || PoweredFlight()) && !vertical_.LandingAwaited()) PlayLaneClip(moveLeft);
 }
 
 void HeroController::MoveHero(bool moveLeft) {
@@ -111,7 +111,7 @@ void HeroController::AutoControlLast() {
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (lateral_.BounceBlocks() || !doneJumpHero_ || !CheckAniAllowJump()) {
+    if (lateral_.BounceBlocks() || !vertical_.JumpDone() || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::up;
         return;
     }
@@ -125,10 +125,9 @@ void HeroController::MoveUp(bool checkMoreMove) {
 void HeroController::JumpHero() {
     RemoveForceHero(true);
     ResetDown(false, false);
-    checkFalling_ = false;
     const Vec3 position = Object().Position();
     const float y = position.y;
-    if (!lateral_.UnderWay() && !mesStartJump_)
+    if (!lateral_.UnderWay() && !vertical_.Rising())
         oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, y, 0.0f);
     Rigidbody* body = Body();
     if (body) body->SetKinematic(false);
@@ -160,20 +159,19 @@ void HeroController::JumpHero() {
         }
         countTimeFallPower_ = 0.0f;
     }
-    doneJumpHero_ = false;
     if (body) body->SetUseGravity(false);
     timeBeginJump_ = 1.0f;
     addMoreMove_ = HeroCommand::none;
-    mesStartJump_ = true;
+    vertical_.Step(HeroVertical::Event::takeOff);
     if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_);
 }
 
 void HeroController::RunJumpHero() {
     if (M::statusGame == StatusGame::flyScene) {
-        mesStartJump_ = false;
+        vertical_.Step(HeroVertical::Event::haltRise);
         return;
     }
-    if (!mesStartJump_) return;
+    if (!vertical_.Rising()) return;
     // A paused frame is no frame of the rise.
     if (FrameTime(GetWorld()) <= 0.0f) return;
     // Per frame, not per second: the rise depends on the frame rate, which is why the game runs at a fixed 60.
@@ -210,8 +208,7 @@ void HeroController::SetFallJumpHero() {
         countTimeFallNormal_ += dt;
         return;
     }
-    mesStartJump_ = false;
-    checkFalling_ = true;
+    vertical_.Step(HeroVertical::Event::top);
     SetRigibodyNormal();
     oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     AddForceHero(7.0f);
@@ -242,8 +239,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
         collider->SetLocalPosition(position);
     }
     isDown_ = true;
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
+    vertical_.Step(HeroVertical::Event::endRise);
     addMoreMove_ = HeroCommand::none;
     if (handleJumpSkisWall_ != 0) EndWallRide(1.0f);
 }
@@ -266,12 +262,12 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight() ||
-        !doneJumpHero_)
+        !vertical_.JumpDone())
         return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7.0f);
     if (checkDown && !CheckNearGround(kFallCheckHeight) && !isDown_) {
-        checkFalling_ = true;
+        vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         return true;
     }
@@ -280,11 +276,11 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 
 void HeroController::LeaveGround() {
     if (M::statusGame != StatusGame::play) return;
-    if (lateral_.UnderWay() || mesStartJump_) return;
+    if (lateral_.UnderWay() || vertical_.Rising()) return;
     SetRigibodyNormal();
     AddForceHero(7.0f);
     if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
-        checkFalling_ = true;
+        vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         if (scene) scene->ResetTimeFollow();
     }
@@ -292,9 +288,7 @@ void HeroController::LeaveGround() {
 
 void HeroController::HandleOnTerrain() {
     oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
-    checkFalling_ = false;
+    vertical_.Step(HeroVertical::Event::land);
     if (scene) scene->ResetTimeFollow();
     statusHero = StatusHero::run;
 }

@@ -3,6 +3,7 @@
 #include "game/runner/hero_lateral.h"
 
 #include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ constexpr std::array kStates{S::inLane, S::changing, S::held, S::halted, S::boun
 constexpr std::array<const char*, kStates.size()> kStateNames{"inLane", "changing", "held",
                                                               "halted", "bouncing", "stuck"};
 
-const char* Name(S state) { return kStateNames[static_cast<std::size_t>(state)]; }
+std::string Name(S state) { return kStateNames[static_cast<std::size_t>(state)]; }
 
 TEST(HeroLateral, NextStateByStateAndEvent) {
     struct Row {
@@ -37,7 +38,7 @@ TEST(HeroLateral, NextStateByStateAndEvent) {
     };
     for (const Row& row : rows)
         for (std::size_t i = 0; i < kStates.size(); ++i)
-            EXPECT_EQ(Name(HeroLateral::Next(kStates[i], row.event)), std::string(Name(row.next[i])))
+            EXPECT_EQ(Name(HeroLateral::Next(kStates[i], row.event)), Name(row.next[i]))
                 << Name(kStates[i]) << " on " << row.name;
 }
 
