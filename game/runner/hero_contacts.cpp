@@ -56,7 +56,7 @@ ContactGeometry HeroController::MeasureContact(const Collision& contact) const {
     const BoxCollider* myBox = mine ? mine->GetBehaviour<BoxCollider>() : nullptr;
     g.heroZ = Object().Position().z;
     g.oldPointX = oldPointBefore_.x;
-    g.rolling = isDown_;
+    g.rolling = posture_.Rolling();
     if (!otherBox || !myBox) {
         g.hasPoint = false;
         return g;
@@ -83,7 +83,7 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
         return;
     }
     vertical_.Step(HeroVertical::Event::contact);
-    if (M::statusGame != StatusGame::flyScene && handleJumpSkisWall_ == 0) mesAniRunNow_ = TypeAniRun::none;
+    if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
     HandleContactSide(side, *other);
@@ -104,7 +104,7 @@ void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
         case TypeCollider::bottom:
             if (M::statusGame == StatusGame::play && vertical_.LandingAwaited()) {
                 HandleOnTerrain();
-                if (!isDown_) SetReturnRunBasic(false);
+                if (!posture_.Rolling()) SetReturnRunBasic(false);
                 AutoControlLast();
             }
             break;
@@ -134,12 +134,12 @@ void HeroController::SideHit(TypeCollider side, GameObject& other) {
         else ColliderWithBarrier(TypeFalling::backScene);
         return;
     }
-    if (handleJumpSkisWall_ != 0) return;
+    if (posture_.RidingWall()) return;
     const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
     if (barrier && barrier->supportSkis && M::useSkis) {
         JumpHero();
         const bool left = side == TypeCollider::left;
-        handleJumpSkisWall_ = left ? 1 : 2;
+        posture_.Step(left ? HeroPosture::Event::rideWallLeft : HeroPosture::Event::rideWallRight);
         const char* slot = left ? (M::useMagnet ? "aniLeftSkisWallMagnet" : "aniLeftSkisWall")
                                 : (M::useMagnet ? "aniRightSkisWallMagnet" : "aniRightSkisWall");
         const TypeAniRun kind = left ? (M::useMagnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis)
@@ -155,7 +155,7 @@ void HeroController::SideHit(TypeCollider side, GameObject& other) {
 }
 
 void HeroController::EndWallRide(float timeMore) {
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     GetCollWhenBack();
     if (!lateral_.BounceBlocks()) BackHero(timeMore);
 }
@@ -238,7 +238,7 @@ void HeroController::RunBackHero() {
 
 void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     lateral_.Step(HeroLateral::Event::settle);
     // Entries kept past their bounce-back would turn a later one into a crash.
     listCollCheck_.clear();

@@ -95,7 +95,7 @@ void HeroController::ReStart() {
     ResetStatus();
     ResetDown(false, false);
     lateral_.Snap(0);
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     addMoreMove_ = HeroCommand::none;
     const Vec3 start(0.0f, Object().Position().y, 0.0f);
     Object().SetPosition(start);

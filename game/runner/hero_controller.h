@@ -12,6 +12,7 @@
 #include "game/core/game_types.h"
 #include "game/runner/hero_contact_side.h"
 #include "game/runner/hero_lateral.h"
+#include "game/runner/hero_posture.h"
 #include "game/runner/hero_vertical.h"
 
 namespace lw {
@@ -164,13 +165,13 @@ public:
     TypeAniRun RunStyle() const { return typeAniRun_; }
     int LaneOld() const { return lateral_.lane; }
     HeroCommand Queued() const { return addMoreMove_; }
-    bool IsDown() const { return isDown_; }
+    bool IsDown() const { return posture_.Rolling(); }
     bool OnGround() const { return vertical_.JumpDone(); }
     bool IsFalling() const { return vertical_.LandingAwaited(); }
     bool MoveRunning() const { return lateral_.ChangeUnfinished(); }
     bool BackRunning() const { return lateral_.BounceBlocks(); }
     bool RiseRunning() const { return vertical_.Rising(); }
-    int WallRide() const { return handleJumpSkisWall_; }
+    int WallRide() const { return posture_.WallSide(); }
     GameObject* SkisNow() const { return skisNow_.Get(); }
     TypeCollider LastContactSide() const { return typeCollider_; }
 
@@ -228,7 +229,7 @@ private:
     TypeAniRun typeAniRun_ = TypeAniRun::runNormal;
     int onlyShowMenu_ = 0;
     HeroCommand addMoreMove_ = HeroCommand::none;
-    bool isDown_ = false;
+    HeroPosture posture_;
     HeroLateral lateral_;
     HeroVertical vertical_;
     float speedJump_ = 1.0f;
@@ -246,7 +247,6 @@ private:
 
     TypeCollider typeCollider_ = TypeCollider::front;
     std::vector<ObjectRef> listCollCheck_;
-    int handleJumpSkisWall_ = 0;
 
     ObjectRef skisNow_;
     ObjectRef skisHide_;

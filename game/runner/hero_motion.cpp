@@ -55,7 +55,7 @@ void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
 
 void HeroController::MoveHero(bool moveLeft) {
     // During a wall ride a command toward the wall is swallowed.
-    if ((moveLeft && handleJumpSkisWall_ == 1) || (!moveLeft && handleJumpSkisWall_ == 2)) return;
+    if (posture_.TowardWall(moveLeft)) return;
     ResetDown(false, false);
     if (scene) scene->ResetTimeFollow();
     oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
@@ -76,7 +76,7 @@ void HeroController::RunMoveHero() {
 }
 
 void HeroController::SetDoneMoveLeftRight() {
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     RemoveSpeedSlow();
     lateral_.Arrive();
     const Vec3 lane(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
@@ -188,7 +188,7 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
-    if (handleJumpSkisWall_ != 0) {
+    if (posture_.RidingWall()) {
         EndWallRide(0.5f);
         return;
     }
@@ -221,7 +221,7 @@ void HeroController::SetFallJumpHero() {
 
 void HeroController::MoveDown(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (lateral_.BounceBlocks() || isDown_ || !CheckAniAllowDown()) {
+    if (lateral_.BounceBlocks() || posture_.Rolling() || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::down;
         return;
     }
@@ -238,17 +238,17 @@ void HeroController::MoveDown(bool checkMoreMove) {
         collider->SetLocalScale(scale);
         collider->SetLocalPosition(position);
     }
-    isDown_ = true;
+    const bool ridingWall = posture_.RidingWall();
+    posture_.Step(HeroPosture::Event::roll);
     vertical_.Step(HeroVertical::Event::endRise);
     addMoreMove_ = HeroCommand::none;
-    if (handleJumpSkisWall_ != 0) EndWallRide(1.0f);
+    if (ridingWall) EndWallRide(1.0f);
 }
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
-    if (!isDown_) return false;
-    handleJumpSkisWall_ = 0;
+    if (!posture_.Rolling()) return false;
     RemoveSpeedSlow();
-    isDown_ = false;
+    posture_.Step(HeroPosture::Event::getUp);
     if (GameObject* collider = ColliderObject()) {
         Vec3 scale = collider->LocalScale();
         Vec3 position = collider->LocalPosition();
@@ -266,7 +266,7 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
         return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7.0f);
-    if (checkDown && !CheckNearGround(kFallCheckHeight) && !isDown_) {
+    if (checkDown && !CheckNearGround(kFallCheckHeight) && !posture_.Rolling()) {
         vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         return true;
@@ -279,7 +279,7 @@ void HeroController::LeaveGround() {
     if (lateral_.UnderWay() || vertical_.Rising()) return;
     SetRigibodyNormal();
     AddForceHero(7.0f);
-    if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
+    if (!posture_.Rolling() && !CheckNearGround(kFallCheckHeight)) {
         vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         if (scene) scene->ResetTimeFollow();
