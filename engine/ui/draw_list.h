@@ -8,13 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include "engine/ui/geometry.h"
+#include "engine/base/align.h"
+#include "engine/base/colour.h"
+#include "engine/base/rect.h"
 
 namespace lw::ui {
 
 enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };
-enum class HAlign : std::uint8_t { Left, Center, Right };
-enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
 struct TextAlign {
     HAlign horizontal = HAlign::Center;

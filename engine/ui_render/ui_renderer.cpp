@@ -17,24 +17,6 @@ Vec4 ToVec4(const Rgba& c, float alpha) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * alpha};
 }
 
-HAlign ToHAlign(ui::HAlign a) {
-    switch (a) {
-        case ui::HAlign::Left: return HAlign::Left;
-        case ui::HAlign::Center: return HAlign::Center;
-        case ui::HAlign::Right: return HAlign::Right;
-    }
-    return HAlign::Center;
-}
-
-VAlign ToVAlign(ui::VAlign a) {
-    switch (a) {
-        case ui::VAlign::Top: return VAlign::Top;
-        case ui::VAlign::Middle: return VAlign::Middle;
-        case ui::VAlign::Bottom: return VAlign::Bottom;
-    }
-    return VAlign::Middle;
-}
-
 // An axis-aligned quad as its corners: bottom-left, bottom-right, top-right, top-left.
 using Corners = std::array<OverlayVertex, 4>;
 
@@ -49,7 +31,7 @@ OverlayVertex Bilinear(const Corners& q, float tx, float ty) {
 
 // Cuts the quad to the clip rectangle (scroll lists), carrying texture
 // coordinates and colours along; false when nothing is left.
-bool ClipCorners(Corners& q, const ui::Rect& clip) {
+bool ClipCorners(Corners& q, const Rect& clip) {
     const float x0 = q[0].position.x, y0 = q[0].position.y, x1 = q[2].position.x, y1 = q[2].position.y;
     const float cx0 = std::max(x0, clip.x), cy0 = std::max(y0, clip.y);
     const float cx1 = std::min(x1, clip.Right()), cy1 = std::min(y1, clip.Top());
@@ -133,8 +115,8 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
     style.boxWidth = text.rect.width;
     style.boxHeight = text.rect.height;
     style.wordWrap = text.wrapWidth > 0.0f;
-    style.hAlign = ToHAlign(text.align.horizontal);
-    style.vAlign = ToVAlign(text.align.vertical);
+    style.hAlign = text.align.horizontal;
+    style.vAlign = text.align.vertical;
     style.color = ToRgba(Vec4(Vec3(text.color), 1.0f));
     if (text.gradient) style.gradient = Gradient{ToRgba(text.gradient->top), ToRgba(text.gradient->bottom)};
     text_.Layout(text.text, style, scratch_);

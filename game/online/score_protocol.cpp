@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 #include "game/core/rounding.h"
 
 namespace lw {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 #include "server/score/sha256.h"
 
 namespace lw::score {

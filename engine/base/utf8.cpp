@@ -1,5 +1,5 @@
 // One code point at a time, refusing every form the standard forbids.
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace lw {
 
