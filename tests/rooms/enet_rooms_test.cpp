@@ -142,7 +142,8 @@ TEST_F(EnetRooms, RandomBytesFromAStrangerDoNotDisturbARace) {
         std::string junk(random() % 64, '\0');
         for (char& c : junk) c = static_cast<char>(random());
         ENetPacket* p = enet_packet_create(junk.data(), junk.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(peer, static_cast<enet_uint8>(random() % kChannelCount), p);
+        // The service disconnects it after a few: ENet then keeps no packet.
+        if (enet_peer_send(peer, static_cast<enet_uint8>(random() % kChannelCount), p) != 0) enet_packet_destroy(p);
         if (i % 10 == 0) a->Call(Target::Other, 1, "Tick", {Argument::Text(std::to_string(i))});
         enet_host_service(rogue, &event, 0);
     }
