@@ -18,10 +18,6 @@
 
 namespace lw {
 
-struct Gradient {
-    Rgba top, bottom;
-};
-
 struct TextStyle {
     FontId font = 0;
     int pixelSize = 16;

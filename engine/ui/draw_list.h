@@ -22,12 +22,6 @@ struct TextAlign {
     bool operator==(const TextAlign&) const = default;
 };
 
-// Vertical colour gradient across a text, top to bottom.
-struct Gradient {
-    Color top{1.0f};
-    Color bottom{1.0f};
-};
-
 struct DrawQuad {
     Rect rect;
     std::string sprite;  // empty: a plain coloured rectangle

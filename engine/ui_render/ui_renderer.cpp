@@ -8,13 +8,10 @@
 namespace lw {
 namespace {
 
-Rgba ToRgba(const Vec4& c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-Vec4 ToVec4(const Rgba& c, float alpha) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * alpha};
+Color ToVertexColor(const Rgba& c, float alpha) {
+    Color out = ToColor(c);
+    out.a *= alpha;
+    return out;
 }
 
 // An axis-aligned quad as its corners: bottom-left, bottom-right, top-right, top-left.
@@ -118,7 +115,7 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
     style.hAlign = text.align.horizontal;
     style.vAlign = text.align.vertical;
     style.color = ToRgba(Vec4(Vec3(text.color), 1.0f));
-    if (text.gradient) style.gradient = Gradient{ToRgba(text.gradient->top), ToRgba(text.gradient->bottom)};
+    style.gradient = text.gradient;
     text_.Layout(text.text, style, scratch_);
     const float alpha = text.color.a;
     for (const GlyphQuad& g : scratch_.quads) {
@@ -126,10 +123,10 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
             g.page < static_cast<int>(atlasPages_.size()) ? atlasPages_[static_cast<std::size_t>(g.page)] : TextureHandle{};
         const float x0 = text.rect.x + g.x0, x1 = text.rect.x + g.x1;
         const float y0 = text.rect.y + g.y0, y1 = text.rect.y + g.y1;
-        Corners q{OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVec4(g.colors[0], alpha)},
-                  OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVec4(g.colors[1], alpha)},
-                  OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVec4(g.colors[2], alpha)},
-                  OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVec4(g.colors[3], alpha)}};
+        Corners q{OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVertexColor(g.colors[0], alpha)},
+                  OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVertexColor(g.colors[1], alpha)},
+                  OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVertexColor(g.colors[2], alpha)},
+                  OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVertexColor(g.colors[3], alpha)}};
         if (ClipCorners(q, text.clip)) overlay.AddQuad(page, q[0], q[1], q[2], q[3]);
     }
 }

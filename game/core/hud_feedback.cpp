@@ -40,7 +40,7 @@ void ShowText(ui::Text* text, const std::string& content) {
 
 void SetEndColor(ui::Text* text, const Color& colour) {
     if (!text) return;
-    if (!text->gradient) text->gradient = ui::Gradient{};
+    if (!text->gradient) text->gradient = Gradient{};
     text->gradient->bottom = colour;
 }
 
