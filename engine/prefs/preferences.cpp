@@ -6,43 +6,20 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
 #include "engine/prefs/atomic_file.h"
+#include "engine/prefs/store_text.h"
 
 namespace lw {
 namespace {
 
-using Values = std::map<std::string, std::string>;
-
 constexpr const char* kFileName = "preferences.json";
 // Far above any real store; the cap keeps a hostile file from filling memory.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-
-// Anything but a JSON object of strings is treated as damage.
-std::optional<Values> ParseValues(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
-    Values values;
-    for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string()) return std::nullopt;
-        values.emplace(key, value.get<std::string>());
-    }
-    return values;
-}
-
-std::string Serialize(const Values& values) {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values) doc[key] = value;
-    // Invalid UTF-8 from a caller must not kill the writer thread.
-    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
 
 template <typename Number>
 std::optional<Number> ParseWhole(const std::string& text) {
@@ -58,11 +35,11 @@ std::optional<Number> ParseWhole(const std::string& text) {
 struct Preferences::State {
     std::filesystem::path folder;
     std::filesystem::path file;
-    Values values;  // game thread only
+    StoreValues values;  // game thread only
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<Values> pending;  // newest snapshot not yet taken by the writer
+    std::optional<StoreValues> pending;  // newest snapshot not yet taken by the writer
     std::uint64_t handedOver = 0;
     std::uint64_t written = 0;
     bool stopping = false;
@@ -76,7 +53,7 @@ void Preferences::State::Load() {
     std::string text;
     const StoreFileRead read = ReadStoreFile(file, kMaxFileBytes, text);
     if (read == StoreFileRead::Missing) return;
-    auto parsed = read == StoreFileRead::Read ? ParseValues(text) : std::nullopt;
+    auto parsed = read == StoreFileRead::Read ? ParseStoreText(text) : std::nullopt;
     if (parsed) {
         values = std::move(*parsed);
     } else {
@@ -89,11 +66,11 @@ void Preferences::State::WriterLoop() {
     for (;;) {
         changed.wait(lock, [this] { return pending.has_value() || stopping; });
         if (!pending) return;
-        const Values snapshot = std::move(*pending);
+        const StoreValues snapshot = std::move(*pending);
         pending.reset();
         const std::uint64_t generation = handedOver;
         lock.unlock();
-        ReplaceFileAtomically(file, Serialize(snapshot));
+        ReplaceFileAtomically(file, StoreText(snapshot));
         lock.lock();
         written = generation;
         changed.notify_all();

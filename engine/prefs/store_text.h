@@ -1,0 +1,19 @@
+// The text of preferences.json: one JSON object whose values are strings.
+// Kept apart from the store so the format can be checked on its own.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lw {
+
+using StoreValues = std::map<std::string, std::string>;
+
+// Anything but a JSON object of strings is damage: nothing.
+std::optional<StoreValues> ParseStoreText(std::string_view text);
+// Always text ParseStoreText reads: invalid UTF-8 from a caller is replaced.
+std::string StoreText(const StoreValues& values);
+
+}  // namespace lw
