@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-namespace lw::content {
+namespace lw {
 namespace {
 
 int LineAt(std::string_view text, std::size_t offset) {
@@ -129,18 +127,6 @@ std::string Unescaped(std::string_view token) {
 
 }  // namespace
 
-std::string ReadFile(const std::filesystem::path& file) {
-    const auto unreadable = [&] { return ContentError(ContentProblem{file.string(), 0, "", "cannot read the file"}); };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw unreadable();  // opens, but reads nothing
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw unreadable();
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw unreadable();
-    return text.str();
-}
-
 std::string PointerToken(std::string_view key) {
     std::string out;
     for (char c : key) {
@@ -151,7 +137,7 @@ std::string PointerToken(std::string_view key) {
     return out;
 }
 
-JsonDocument JsonDocument::Load(const std::filesystem::path& file) { return Parse(ReadFile(file), file.string()); }
+JsonDocument JsonDocument::Load(const std::filesystem::path& file) { return Parse(ReadContentFile(file), file.string()); }
 
 JsonDocument JsonDocument::Parse(std::string text, std::string file) {
     JsonDocument document;
@@ -201,6 +187,10 @@ JsonReader::JsonReader(const JsonDocument& document, const nlohmann::json& value
     : document_(&document), value_(&value), pointer_(std::move(pointer)) {}
 
 void JsonReader::Fail(std::string message) const { document_->Fail(pointer_, std::move(message)); }
+
+void JsonReader::FailAt(std::string_view key, std::string message) const {
+    document_->Fail(PointerOf(key), std::move(message));
+}
 
 float JsonReader::Number() const {
     if (!value_->is_number()) Fail("expected a number");
@@ -257,7 +247,7 @@ std::optional<JsonReader> JsonReader::Take(std::string_view key) {
 
 JsonReader JsonReader::Require(std::string_view key) {
     std::optional<JsonReader> field = Take(key);
-    if (!field) document_->Fail(PointerOf(key), "missing field");
+    if (!field) FailAt(key, "missing field");
     return std::move(*field);
 }
 
@@ -292,10 +282,10 @@ Vec3 JsonReader::Vector3(std::string_view key, Vec3 fallback) {
     return field ? field->Vector3() : fallback;
 }
 
-void JsonReader::RejectUnknown() const {
+void JsonReader::RejectUnknown(const std::string& message) const {
     if (!value_->is_object()) return;
     for (const auto& item : value_->items()) {
-        if (!used_.count(item.key())) document_->Fail(PointerOf(item.key()), "unknown field");
+        if (!used_.count(item.key())) FailAt(item.key(), message);
     }
 }
 
@@ -304,4 +294,4 @@ JsonReader JsonReader::Item(std::size_t index) const {
     return JsonReader(*document_, (*value_)[index], pointer_ + "/" + std::to_string(index));
 }
 
-}  // namespace lw::content
+}  // namespace lw

@@ -14,11 +14,9 @@
 
 #include "engine/base/content_error.h"
 #include "engine/base/math.h"
+#include "engine/content/read_file.h"
 
-namespace lw::content {
-
-// The bytes of `file`; a missing or unreadable file is an error naming it.
-std::string ReadFile(const std::filesystem::path& file);
+namespace lw {
 
 // "~" and "/" escaped, ready to append to a pointer after a "/".
 std::string PointerToken(std::string_view key);
@@ -58,6 +56,7 @@ public:
     const std::string& Pointer() const { return pointer_; }
     const JsonDocument& Document() const { return *document_; }
     [[noreturn]] void Fail(std::string message) const;
+    [[noreturn]] void FailAt(std::string_view key, std::string message) const;  // at a field of this object
 
     // This value, typed.
     float Number() const;  // finite
@@ -81,7 +80,7 @@ public:
     bool Flag(std::string_view key, bool fallback);
     Vec3 Vector3(std::string_view key, Vec3 fallback);
     void Skip(std::string_view key) { used_.emplace(key); }  // known, read elsewhere
-    void RejectUnknown() const;
+    void RejectUnknown(const std::string& message = "unknown field") const;
 
     // Items of an array.
     std::size_t Size() const { return value_->size(); }
@@ -96,4 +95,4 @@ private:
     std::set<std::string, std::less<>> used_;
 };
 
-}  // namespace lw::content
+}  // namespace lw

@@ -8,7 +8,7 @@
 
 #include "engine/content/json_reader.h"
 
-namespace lw::content {
+namespace lw {
 namespace {
 
 // A small schema with every kind of field the loaders read.
@@ -106,4 +106,4 @@ TEST(ContentError, LineFormatsAndSeveralProblemsPrintOnePerLine) {
 }
 
 }  // namespace
-}  // namespace lw::content
+}  // namespace lw
