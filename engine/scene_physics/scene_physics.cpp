@@ -131,9 +131,13 @@ void BoxCollider::SetTrigger(bool trigger) {
 }
 
 Rigidbody* BoxCollider::AttachedBody() const {
-    for (GameObject* o = &Object(); o; o = o->Parent())
-        if (auto* body = o->GetBehaviour<Rigidbody>(); body && body->IsActiveAndEnabled()) return body;
-    return nullptr;
+    const std::uint64_t version = GetWorld().LookupVersion();
+    if (attachedVersion_ == version) return attachedBody_;
+    attachedBody_ = nullptr;
+    for (GameObject* o = &Object(); o && !attachedBody_; o = o->Parent())
+        if (auto* body = o->GetBehaviour<Rigidbody>(); body && body->IsActiveAndEnabled()) attachedBody_ = body;
+    attachedVersion_ = version;
+    return attachedBody_;
 }
 
 Vec3 BoxCollider::WorldCentre() const { return ScenePhysics::Current().physics_.ColliderWorldCentre(collider_); }

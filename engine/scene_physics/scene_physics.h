@@ -16,6 +16,8 @@ class ScenePhysics;
 
 class Rigidbody : public Behaviour {
 public:
+    Rigidbody() { MarkLookedUp(); }
+
     bool kinematic = false;
     bool useGravity = true;
     glm::bvec3 lockedAxes{false};
@@ -69,6 +71,9 @@ private:
     std::uint64_t key_ = 0;
     Pose lastPose_;
     int lastLayer_ = -1;
+    // The last walk's answer, good while the world's lookup version holds.
+    mutable Rigidbody* attachedBody_ = nullptr;
+    mutable std::uint64_t attachedVersion_ = 0;
 };
 
 struct SceneRayHit {
