@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace lw {
 
