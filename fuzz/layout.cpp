@@ -1,20 +1,16 @@
-// The layout reader: any JSON either builds a widget tree or is refused with
-// a LayoutError naming the place; no other failure gets out.
+// The layout reader: any text either builds a widget tree or is refused with
+// a ContentError naming the place; no other failure gets out.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/ui/layout_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const std::string_view data(reinterpret_cast<const char*>(bytes), size);
-    const nlohmann::json layout = nlohmann::json::parse(data, nullptr, false);
-    if (layout.is_discarded()) return 0;
     try {
-        lw::ui::LoadLayout(layout, "fuzz.json");
-    } catch (const lw::ui::LayoutError&) {
+        const auto layout = lw::JsonDocument::Parse(std::string(reinterpret_cast<const char*>(bytes), size), "fuzz.json");
+        lw::ui::LoadLayout(layout);
+    } catch (const lw::ContentError&) {
     }
     return 0;
 }
