@@ -1,6 +1,8 @@
 // Main-scene assembly of the track and its dump fields.
 #include "game/track/track_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/graphics/scene_graphics.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
