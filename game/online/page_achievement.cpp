@@ -86,7 +86,7 @@ void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhen
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<ScoreEntry>> rows) {
+    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<protocol::ScoreEntry>> rows) {
         if (!self) return;
         if (rows)
             ShowScoreList(board, *rows, Shown());

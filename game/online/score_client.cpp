@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/modules.h"
+#include "game/core/rounding.h"
 #include "game/core/save_load_data.h"
 #include "game/online/avatar_image.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 ScoreClient* instance = nullptr;
 
-int Subtract(int count, int reported) { return count > reported ? count - reported : 0; }
+int Subtract(int count, std::int64_t reported) { return count > reported ? static_cast<int>(count - reported) : 0; }
 
 }  // namespace
 
@@ -34,15 +35,15 @@ void ScoreClient::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-ScorePostValues ScoreClient::CurrentPostValues() const {
-    ScorePostValues values;
+protocol::PostValues ScoreClient::CurrentPostValues() const {
+    protocol::PostValues values;
     values.idUser = device_.id;
     values.secret = device_.secret;
     values.name = Modules::fbName;
     values.avatar = Modules::fbLinkAvatar.empty() ? "Null" : Modules::fbLinkAvatar;
     const std::string country = StoredCountryCode();
     values.country = country.empty() ? "Null" : country;
-    values.bestScore = Modules::totalScore;
+    values.score = RoundToInt(Modules::totalScore);
     values.win = Modules::winNow;
     values.lose = Modules::loseNow;
     values.fail = Modules::failNow;
@@ -50,22 +51,21 @@ ScorePostValues ScoreClient::CurrentPostValues() const {
 }
 
 void ScoreClient::PostScore(std::function<void(bool)> done) {
-    const ScorePostValues values = CurrentPostValues();
-    if (!IsPostableIdUser(values.idUser)) {
+    const protocol::PostValues values = protocol::CleanPost(CurrentPostValues());
+    if (!protocol::IsValidIdUser(values.idUser)) {
         // No id the service could key on: nothing to post, the pages go on.
         done(true);
         return;
     }
-    const ScorePostForm form = BuildPostForm(values);
-    HttpHandle request = http_.PostForm(Modules::linkPost, form.fields);
-    StartRoutine([request, form, done = std::move(done)] {
+    HttpHandle request = http_.PostForm(Modules::linkPost, protocol::PostForm(values));
+    StartRoutine([request, values, done = std::move(done)] {
         if (!request->done) return true;
-        const bool acknowledged = request->error.empty() && IsAcknowledged(request->text);
+        const bool acknowledged = request->error.empty() && protocol::IsAcknowledged(request->text);
         if (acknowledged) {
             // Races that ended while the post was on its way travel with the next one.
-            Modules::winNow = Subtract(Modules::winNow, form.win);
-            Modules::loseNow = Subtract(Modules::loseNow, form.lose);
-            Modules::failNow = Subtract(Modules::failNow, form.fail);
+            Modules::winNow = Subtract(Modules::winNow, values.win);
+            Modules::loseNow = Subtract(Modules::loseNow, values.lose);
+            Modules::failNow = Subtract(Modules::failNow, values.fail);
         } else if (!request->error.empty()) {
             LogInfo("score post failed: " + request->error);
         }
@@ -79,22 +79,22 @@ void ScoreClient::GetList(ScoreList list, ListDone done) {
     std::string url;
     switch (list) {
         case ScoreList::world:
-            fields = BuildWorldListForm();
+            fields = protocol::WorldListForm();
             url = Modules::linkGet;
             break;
         case ScoreList::country:
-            fields = BuildCountryListForm(StoredCountryCode());
+            fields = protocol::CountryListForm(StoredCountryCode());
             url = Modules::linkGetCountry;
             break;
         case ScoreList::multiplayer:
-            fields = BuildMultiplayerListForm();
+            fields = protocol::MultiplayerListForm();
             url = Modules::linkGetDataMultiplayer;
             break;
     }
     HttpHandle request = http_.PostForm(url, fields, kListTimeoutSeconds);
     StartRoutine([request, done = std::move(done)] {
         if (!request->done) return true;
-        done(request->error.empty() ? ParseScoreList(request->text) : std::nullopt);
+        done(request->error.empty() ? protocol::ParseScoreList(request->text) : std::nullopt);
         return false;
     });
 }

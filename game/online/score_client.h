@@ -12,13 +12,14 @@
 #include "engine/http/http.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/image.h"
-#include "game/online/score_protocol.h"
+#include "protocol/score_list.h"
+#include "protocol/score_post.h"
 
 namespace lw {
 
 enum class ScoreList { world, country, multiplayer };
 
-using ListDone = std::function<void(std::optional<std::vector<ScoreEntry>>)>;
+using ListDone = std::function<void(std::optional<std::vector<protocol::ScoreEntry>>)>;
 
 // Lives on an object kept across scene loads: a post outlives the page that
 // asked for it, so its answer is always read and the counters stay right.
@@ -46,8 +47,8 @@ public:
     // `done` runs only when a picture arrived and decoded (already cropped).
     void LoadAvatar(const std::string& url, std::function<void(Image)> done);
 
-    // The values a post would carry now.
-    ScorePostValues CurrentPostValues() const;
+    // The values a post would carry now, before clean-up.
+    protocol::PostValues CurrentPostValues() const;
 
 private:
     HttpClient& http_;

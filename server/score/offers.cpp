@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/score/store_alphabet.h"
+#include "protocol/store_alphabet.h"
 
 namespace lw::score {
 namespace {
@@ -46,7 +46,7 @@ Offers Offers::Parse(std::string_view text) {
     const auto letters = doc.value("challengeLetters", std::string());
     for (char c : letters) {
         // The word is one ";"-field of a record the game stores.
-        if (c == ';' || !IsStoreText(std::string_view(&c, 1))) {
+        if (c == ';' || !protocol::IsStoreText(std::string_view(&c, 1))) {
             throw std::runtime_error("offers: \"challengeLetters\" may hold only letters the store keeps");
         }
     }

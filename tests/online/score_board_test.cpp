@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ScoreBoardTest, AvatarsFillTheirOwnSlotsOfTheCurrentList) {
-    const std::vector<ScoreEntry> rows = {{"a", "http://img.example/a.png", "9", 0},
+    const std::vector<protocol::ScoreEntry> rows = {{"a", "http://img.example/a.png", "9", 0},
                                           {"b", "Null", "8", 2},
                                           {"c\x07[b]x", "https://img.example/c.png", "7", 3}};
     ShowScoreList(board, rows, true);

@@ -76,7 +76,7 @@ TEST_F(ScoreClientTest, ASlowAnswerIsStillHandledAndOnlyExactDoneAcknowledges) {
 
 TEST_F(ScoreClientTest, FailedListsGiveNoListAndAvatarsArriveCropped) {
     ScoreClient& client = Client();
-    std::vector<std::optional<std::vector<ScoreEntry>>> lists;
+    std::vector<std::optional<std::vector<protocol::ScoreEntry>>> lists;
     client.GetList(ScoreList::country, [&](auto rows) { lists.push_back(std::move(rows)); });
     client.GetList(ScoreList::multiplayer, [&](auto rows) { lists.push_back(std::move(rows)); });
     EXPECT_EQ(http.SentRequests()[0].body, "table=useTravona&limit=30&country=Null") << "no stored country";

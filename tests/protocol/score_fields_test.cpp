@@ -1,12 +1,10 @@
-// Field checks, form decoding and the secret digest: the cases a hostile or
-// broken client could send.
+// The field rules one at a time: the cases a hostile or broken client could
+// send, and the forms both ends build and read.
 #include <gtest/gtest.h>
 
-#include "server/score/field_rules.h"
-#include "server/score/form.h"
-#include "server/score/sha256.h"
+#include "protocol/score_post.h"
 
-namespace lw::score {
+namespace lw::protocol {
 namespace {
 
 TEST(ParseCount, AcceptsOnlyPlainDecimalWithinSigned32Bits) {
@@ -19,6 +17,12 @@ TEST(ParseCount, AcceptsOnlyPlainDecimalWithinSigned32Bits) {
         {" 1", std::nullopt}, {"0x10", std::nullopt}, {"99999999999", std::nullopt}, {"1.0", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.value) << "\"" << c.text << "\"";
+}
+
+std::string Repeat(const char* text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
 }
 
 TEST(CleanName, StripsListBreakersAndCutsByCodePoints) {
@@ -35,8 +39,7 @@ TEST(CleanName, StripsListBreakersAndCutsByCodePoints) {
         {";;;", "Null"},
         {std::string(40, 'a'), std::string(32, 'a')},
         // 33 three-byte characters are cut after 32 characters, not 32 bytes.
-        {[] { std::string s; for (int i = 0; i < 33; ++i) s += "\xe4\xb8\xad"; return s; }(),
-         [] { std::string s; for (int i = 0; i < 32; ++i) s += "\xe4\xb8\xad"; return s; }()},
+        {Repeat("\xe4\xb8\xad", 33), Repeat("\xe4\xb8\xad", 32)},
         {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd"},
         {"bad\xff", std::nullopt},
         {"\xc0\xaf", std::nullopt},        // overlong "/"
@@ -44,29 +47,17 @@ TEST(CleanName, StripsListBreakersAndCutsByCodePoints) {
         {"\xe4\xb8", std::nullopt},        // cut sequence
     };
     for (const auto& c : cases) EXPECT_EQ(CleanName(c.in), c.out) << "name \"" << c.in << "\"";
+    EXPECT_EQ(PostableName("bad\xff" "utf8"), "badutf8") << "the client drops what the service would refuse";
 }
 
-TEST(FieldChecks, IdCountryAvatarAndSecret) {
+TEST(FieldChecks, IdCountryAndSecret) {
     EXPECT_TRUE(IsValidIdUser("a"));
     EXPECT_TRUE(IsValidIdUser(std::string(64, 'x')));
-    EXPECT_FALSE(IsValidIdUser(""));
+    for (const std::string bad : {"", "a b", "a\nb", "Null", "\xc3\xa9"}) EXPECT_FALSE(IsValidIdUser(bad)) << bad;
     EXPECT_FALSE(IsValidIdUser(std::string(65, 'x')));
-    EXPECT_FALSE(IsValidIdUser("a b"));
-    EXPECT_FALSE(IsValidIdUser("a\nb"));
-    EXPECT_FALSE(IsValidIdUser("Null"));
 
     for (const char* ok : {"VN", "CN", "Null"}) EXPECT_TRUE(IsValidCountry(ok)) << ok;
     for (const char* bad : {"vn", "V", "VNM", "", "NULL", "null", "V1"}) EXPECT_FALSE(IsValidCountry(bad)) << bad;
-
-    for (const char* ok : {"Null", "http://a.example/p.png", "https://cdn.example:8443/a/b.jpg?x=1&y=%20"}) {
-        EXPECT_TRUE(IsValidAvatar(ok)) << ok;
-    }
-    for (const char* bad : {"null", "", "ftp://a/b", "file:///etc/passwd", "javascript:alert(1)", "http://",
-                            "http:///p", "http://a/b;c", "http://a/b c", "http://user:pw@a/b", "http://a/\n",
-                            "https://a/\"x\""}) {
-        EXPECT_FALSE(IsValidAvatar(bad)) << bad;
-    }
-    EXPECT_FALSE(IsValidAvatar("http://a/" + std::string(600, 'x')));
 
     EXPECT_TRUE(IsValidSecret(std::string(48, 'Z')));
     EXPECT_FALSE(IsValidSecret(std::string(15, 'Z')));
@@ -74,25 +65,42 @@ TEST(FieldChecks, IdCountryAvatarAndSecret) {
     EXPECT_FALSE(IsValidSecret(std::string(20, 'Z') + " "));
 }
 
+// "@" is a plain character after the host (retina "@2x" names, handles in
+// paths); before it, it starts a user part: credentials shown to every
+// player, and a host that reads as another ("http://bank.example@evil/").
+TEST(IsValidAvatar, HttpAddressesWithAHostAndNoUserPart) {
+    for (const char* ok : {"Null", "http://a.example/p.png", "https://cdn.example:8443/a/b.jpg?x=1&y=%20",
+                           "https://a.example/p@2x.png", "http://a.example/u/@ann/p.png", "http://a.example?who=@ann",
+                           "http://a.example#@frag"}) {
+        EXPECT_TRUE(IsValidAvatar(ok)) << ok;
+    }
+    for (const char* bad : {"null", "", "ftp://a/b", "file:///etc/passwd", "javascript:alert(1)", "HTTP://a/b",
+                            "http://", "http:///p", "http://:80/p", "http://a/b;c", "http://a/b c", "http://a/\n",
+                            "https://a/\"x\"", "http://a\\@b/", "http://user:pw@a/b", "http://user@a/b",
+                            "http://a.example@evil.example/p.png", "http://@a/b"}) {
+        EXPECT_FALSE(IsValidAvatar(bad)) << bad;
+    }
+    EXPECT_TRUE(IsValidAvatar("http://a/" + std::string(503, 'x')));
+    EXPECT_FALSE(IsValidAvatar("http://a/" + std::string(504, 'x')));
+}
+
 Form ValidPost() {
     return {{"table", "useTravona"}, {"idUser", "dev1"}, {"name", "Bob"}, {"avatar", "Null"}, {"score", "120"},
             {"country", "VN"},       {"win", "1"},        {"lose", "0"},   {"fail", "2"}};
 }
 
-TEST(ReadPost, TakesTheFieldsAndKeepsOnlyTheSecretsDigest) {
+TEST(ReadPost, TakesTheFieldsAndTheSecret) {
     Form form = ValidPost();
+    form["name"] = "B;ob";
     form["secret"] = std::string(48, 'k');
     const auto post = ReadPost(form, {});
     ASSERT_TRUE(post);
-    EXPECT_EQ(post->idUser, "dev1");
-    EXPECT_EQ(post->score, 120u);
-    EXPECT_EQ(post->fail, 2u);
-    EXPECT_EQ(post->secretHash, Sha256Hex(std::string(48, 'k')));
-    EXPECT_TRUE(ReadPost(ValidPost(), {})->secretHash.empty());
+    EXPECT_EQ(*post, (PostValues{"dev1", "Bob", "Null", "VN", 120, 1, 0, 2, std::string(48, 'k')}));
+    EXPECT_TRUE(ReadPost(ValidPost(), {})->secret.empty());
 }
 
 TEST(ReadPost, RefusesAnyBadOrMissingField) {
-    const FieldLimits limits{1000, 5};
+    const PostLimits limits{1000, 5};
     const struct {
         const char* field;
         const char* value;  // nullptr removes the field
@@ -113,52 +121,38 @@ TEST(ReadPost, RefusesAnyBadOrMissingField) {
     EXPECT_TRUE(ReadPost(ValidPost(), limits));
 }
 
-TEST(ReadListQuery, ClampsTheLimitAndNeedsTheCountryForCountryLists) {
+TEST(PostForm, TheNineFieldsInOrderThenTheSecret) {
+    PostValues v{"DEV1", "Ann", "Null", "VN", 1234, 1, 2, 3, "0123456789abcdef0123"};
+    const FormFields expected = {{"table", "useTravona"}, {"idUser", "DEV1"}, {"name", "Ann"}, {"avatar", "Null"},
+                                 {"score", "1234"},       {"country", "VN"}, {"win", "1"},     {"lose", "2"},
+                                 {"fail", "3"},           {"secret", "0123456789abcdef0123"}};
+    EXPECT_EQ(PostForm(CleanPost(v)), expected);
+    v.secret = "short";
+    EXPECT_EQ(PostForm(CleanPost(v)).size(), 9u) << "a secret the service would refuse is left out";
+}
+
+TEST(ListQueries, TheClientsFormsAndTheServicesReading) {
+    EXPECT_EQ(WorldListForm(), (FormFields{{"table", "useTravona"}, {"limit", "30"}}));
+    EXPECT_EQ(MultiplayerListForm(), WorldListForm());
+    EXPECT_EQ(CountryListForm("vn").back(), (std::pair<std::string, std::string>{"country", "Null"}));
+
     const struct {
         const char* limit;
         int clamped;
     } limits[] = {{"30", 30}, {"0", 1}, {"1", 1}, {"31", 30}, {"2000000000", 30}};
     for (const auto& c : limits) {
-        const auto query = ReadListQuery({{"table", "useTravona"}, {"limit", c.limit}}, ListKind::World);
+        const auto query = ReadListQuery({{"table", "useTravona"}, {"limit", c.limit}}, false);
         ASSERT_TRUE(query) << c.limit;
         EXPECT_EQ(query->limit, c.clamped) << c.limit;
     }
-    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "x"}}, ListKind::World));
-    EXPECT_FALSE(ReadListQuery({{"table", "other"}, {"limit", "30"}}, ListKind::World));
-    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "30"}}, ListKind::Country));
-    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "30"}, {"country", "vn"}}, ListKind::Country));
-    const auto country = ReadListQuery({{"table", "useTravona"}, {"limit", "5"}, {"country", "VN"}}, ListKind::Country);
+    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "x"}}, false));
+    EXPECT_FALSE(ReadListQuery({{"table", "other"}, {"limit", "30"}}, false));
+    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "30"}}, true));
+    EXPECT_FALSE(ReadListQuery({{"table", "useTravona"}, {"limit", "30"}, {"country", "vn"}}, true));
+    const auto country = ReadListQuery({{"table", "useTravona"}, {"limit", "5"}, {"country", "VN"}}, true);
     ASSERT_TRUE(country);
     EXPECT_EQ(country->country, "VN");
 }
 
-TEST(ParseForm, DecodesEscapesAndRefusesAmbiguity) {
-    const auto form = ParseForm("a=1&name=Al%3Bice+B&empty=&flag&%26k=%3D");
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->at("a"), "1");
-    EXPECT_EQ(form->at("name"), "Al;ice B");
-    EXPECT_EQ(form->at("empty"), "");
-    EXPECT_EQ(form->at("flag"), "");
-    EXPECT_EQ(form->at("&k"), "=");
-    for (const char* bad : {"a=1&a=2", "a=%4", "a=%zz", "a=%"}) EXPECT_FALSE(ParseForm(bad)) << bad;
-}
-
-TEST(Sha256, MatchesTheStandardVectors) {
-    const struct {
-        std::string in;
-        const char* digest;
-    } cases[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-        {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
-        {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
-        {std::string(56, 'a'), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Sha256Hex(c.in), c.digest) << "input of " << c.in.size() << " bytes";
-}
-
 }  // namespace
-}  // namespace lw::score
+}  // namespace lw::protocol
