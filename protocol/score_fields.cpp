@@ -98,6 +98,13 @@ bool IsValidSecret(std::string_view secret) {
     return std::all_of(secret.begin(), secret.end(), IsVisibleAscii);
 }
 
+bool IsValidPostKey(std::string_view key) {
+    if (key.size() < kMinPostKeyLength || key.size() > kMaxPostKeyLength) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
 std::string PostableName(std::string_view name) { return *CleanName(WithoutMalformedUtf8(name)); }
 
 std::string PostableAvatar(std::string_view avatar) {

@@ -22,7 +22,8 @@ inline constexpr std::string_view kScoreTable = "useTravona";
 inline constexpr std::string_view kMissionsTable = "MissionsVexa";
 inline constexpr std::string_view kChallengeTable = "ChallengeVexa";
 
-// Form field names, in the order a post sends them; the secret comes last.
+// Form field names, in the order a post sends them; the secret and the post
+// key follow the nine fields of the original protocol.
 namespace field {
 inline constexpr std::string_view table = "table";
 inline constexpr std::string_view idUser = "idUser";
@@ -34,6 +35,7 @@ inline constexpr std::string_view win = "win";
 inline constexpr std::string_view lose = "lose";
 inline constexpr std::string_view fail = "fail";
 inline constexpr std::string_view secret = "secret";
+inline constexpr std::string_view postKey = "postKey";
 inline constexpr std::string_view limit = "limit";
 }  // namespace field
 
@@ -49,6 +51,8 @@ inline constexpr std::size_t kMaxIdLength = 64;
 inline constexpr std::size_t kMaxAvatarLength = 512;
 inline constexpr std::size_t kMinSecretLength = 16;  // long enough not to be guessed
 inline constexpr std::size_t kMaxSecretLength = 128;
+inline constexpr std::size_t kMinPostKeyLength = 16;
+inline constexpr std::size_t kMaxPostKeyLength = 64;
 
 // C0, DEL, C1 and the Unicode line and paragraph separators: text that would
 // break a list line or a one-line display.
@@ -70,6 +74,8 @@ bool IsValidCountry(std::string_view country);
 bool IsValidAvatar(std::string_view avatar);
 // 16 to 128 visible ASCII characters.
 bool IsValidSecret(std::string_view secret);
+// 16 to 64 letters, digits, "-" or "_": a post's random idempotency key.
+bool IsValidPostKey(std::string_view key);
 
 // The client's side: each gives a value its validator accepts.
 // Malformed UTF-8 dropped, then CleanName.

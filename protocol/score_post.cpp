@@ -34,6 +34,7 @@ PostValues CleanPost(const PostValues& values) {
     clean.lose = PostableIncrement(values.lose);
     clean.fail = PostableIncrement(values.fail);
     if (IsValidSecret(values.secret)) clean.secret = values.secret;
+    if (IsValidPostKey(values.postKey)) clean.postKey = values.postKey;
     return clean;
 }
 
@@ -48,6 +49,7 @@ FormFields PostForm(const PostValues& values) {
                          Pair(field::lose, std::to_string(values.lose)),
                          Pair(field::fail, std::to_string(values.fail))};
     if (!values.secret.empty()) fields.push_back(Pair(field::secret, values.secret));
+    if (!values.postKey.empty()) fields.push_back(Pair(field::postKey, values.postKey));
     return fields;
 }
 
@@ -75,6 +77,10 @@ std::optional<PostValues> ReadPost(const Form& form, const PostLimits& limits) {
     if (const std::string* secret = Field(form, field::secret)) {
         if (!IsValidSecret(*secret)) return std::nullopt;
         post.secret = *secret;
+    }
+    if (const std::string* key = Field(form, field::postKey)) {
+        if (!IsValidPostKey(*key)) return std::nullopt;
+        post.postKey = *key;
     }
     post.idUser = *id;
     post.name = std::move(*cleanName);

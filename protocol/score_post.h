@@ -28,6 +28,9 @@ struct PostValues {
     std::int64_t lose = 0;
     std::int64_t fail = 0;
     std::string secret;  // empty: no "secret" field
+    // Empty: no "postKey" field. A post sent again with the same key is
+    // acknowledged without being applied again.
+    std::string postKey;
     bool operator==(const PostValues&) const = default;
 };
 
@@ -37,10 +40,11 @@ struct PostLimits {
 };
 
 // The values as the game may post them: each field made acceptable, a
-// secret the service would refuse left out. The id is kept as given: a post
+// secret or key the service would refuse left out. The id is kept as given: a post
 // without a valid id (IsValidIdUser) is not to be sent at all.
 PostValues CleanPost(const PostValues& values);
-// The post's form: the nine fields in order, then the secret when there is one.
+// The post's form: the nine fields in order, then the secret and the key
+// when there are.
 FormFields PostForm(const PostValues& values);
 // The service's reading of a post; nothing when a field is missing or breaks
 // its rule. The name comes back cleaned.

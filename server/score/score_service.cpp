@@ -25,6 +25,7 @@ ScorePost ToStored(const protocol::PostValues& values) {
     post.lose = static_cast<std::uint32_t>(values.lose);
     post.fail = static_cast<std::uint32_t>(values.fail);
     if (!values.secret.empty()) post.secretHash = Sha256Hex(values.secret);
+    post.postKey = values.postKey;
     return post;
 }
 
@@ -67,6 +68,7 @@ void ScoreService::HandlePost(const Form& form, const std::function<void(Reply)>
     const bool queued = batcher_.Submit(ToStored(*post), [reply](std::optional<PostOutcome> outcome) {
         if (!outcome) return reply({500, "Error"});
         if (*outcome == PostOutcome::Refused) return reply({403, "Refused"});
+        // Stored, or stored before under the same key: either way the post counts once.
         reply({200, std::string(protocol::kAcknowledgement)});
     });
     if (!queued) reply({503, "Stopping"});

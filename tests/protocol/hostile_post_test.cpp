@@ -21,7 +21,9 @@ struct Hostile {
     std::optional<std::int64_t> count;  // numeric fields: the game's own value, if it can hold one
 };
 
-PostValues Baseline() { return {"DEV-0001", "Ann", "Null", "VN", 120, 1, 0, 2, std::string(24, 'k')}; }
+PostValues Baseline() {
+    return {"DEV-0001", "Ann", "Null", "VN", 120, 1, 0, 2, std::string(24, 'k'), "f3c1d2e4a5b60718293a4b5c6d7e8f90"};
+}
 
 void Set(PostValues& values, const Hostile& c) {
     if (c.field == field::idUser) values.idUser = c.text;
@@ -29,6 +31,7 @@ void Set(PostValues& values, const Hostile& c) {
     if (c.field == field::avatar) values.avatar = c.text;
     if (c.field == field::country) values.country = c.text;
     if (c.field == field::secret) values.secret = c.text;
+    if (c.field == field::postKey) values.postKey = c.text;
     if (c.field == field::score) values.score = *c.count;
     if (c.field == field::win) values.win = *c.count;
     if (c.field == field::lose) values.lose = *c.count;
@@ -98,6 +101,11 @@ const Hostile kCases[] = {
     {"short secret", field::secret, "short", {}},
     {"secret with space", field::secret, std::string(20, 's') + " x", {}},
     {"long secret", field::secret, std::string(129, 's'), {}},
+
+    {"short key", field::postKey, "1234", {}},
+    {"key with separator", field::postKey, "0123456789abcdef;", {}},
+    {"key with space", field::postKey, "0123456789 abcdef", {}},
+    {"long key", field::postKey, std::string(65, 'k'), {}},
 
     {"negative score", field::score, "-5", -5},
     {"score above the ceiling", field::score, "100000001", 100'000'001},

@@ -63,6 +63,13 @@ TEST(FieldChecks, IdCountryAndSecret) {
     EXPECT_FALSE(IsValidSecret(std::string(15, 'Z')));
     EXPECT_FALSE(IsValidSecret(std::string(129, 'Z')));
     EXPECT_FALSE(IsValidSecret(std::string(20, 'Z') + " "));
+
+    EXPECT_TRUE(IsValidPostKey("0123456789abcdef"));
+    EXPECT_TRUE(IsValidPostKey("A-b_" + std::string(60, '9')));
+    for (const std::string& bad : std::vector<std::string>{"0123456789abcde", std::string(65, 'k'), "0123456789abcdef;",
+                                                          "0123456789 abcdef", "0123456789abcdef\n"}) {
+        EXPECT_FALSE(IsValidPostKey(bad)) << bad;
+    }
 }
 
 // "@" is a plain character after the host (retina "@2x" names, handles in
@@ -95,7 +102,7 @@ TEST(ReadPost, TakesTheFieldsAndTheSecret) {
     form["secret"] = std::string(48, 'k');
     const auto post = ReadPost(form, {});
     ASSERT_TRUE(post);
-    EXPECT_EQ(*post, (PostValues{"dev1", "Bob", "Null", "VN", 120, 1, 0, 2, std::string(48, 'k')}));
+    EXPECT_EQ(*post, (PostValues{"dev1", "Bob", "Null", "VN", 120, 1, 0, 2, std::string(48, 'k'), ""}));
     EXPECT_TRUE(ReadPost(ValidPost(), {})->secret.empty());
 }
 
@@ -108,6 +115,7 @@ TEST(ReadPost, RefusesAnyBadOrMissingField) {
         {"table", "users"}, {"table", nullptr},  {"idUser", ""},       {"idUser", nullptr}, {"name", nullptr},
         {"name", "\xff"},   {"avatar", "x"},     {"score", "1001"},    {"score", "-5"},     {"score", ""},
         {"country", "xx"},  {"win", "6"},        {"lose", "1;"},       {"fail", "abc"},     {"secret", "short"},
+        {"postKey", "short"},
     };
     for (const auto& c : cases) {
         Form form = ValidPost();
@@ -121,14 +129,16 @@ TEST(ReadPost, RefusesAnyBadOrMissingField) {
     EXPECT_TRUE(ReadPost(ValidPost(), limits));
 }
 
-TEST(PostForm, TheNineFieldsInOrderThenTheSecret) {
-    PostValues v{"DEV1", "Ann", "Null", "VN", 1234, 1, 2, 3, "0123456789abcdef0123"};
+TEST(PostForm, TheNineFieldsInOrderThenTheSecretAndTheKey) {
+    PostValues v{"DEV1", "Ann", "Null", "VN", 1234, 1, 2, 3, "0123456789abcdef0123", "k0123456789abcdef"};
     const FormFields expected = {{"table", "useTravona"}, {"idUser", "DEV1"}, {"name", "Ann"}, {"avatar", "Null"},
                                  {"score", "1234"},       {"country", "VN"}, {"win", "1"},     {"lose", "2"},
-                                 {"fail", "3"},           {"secret", "0123456789abcdef0123"}};
+                                 {"fail", "3"},           {"secret", "0123456789abcdef0123"},
+                                 {"postKey", "k0123456789abcdef"}};
     EXPECT_EQ(PostForm(CleanPost(v)), expected);
     v.secret = "short";
-    EXPECT_EQ(PostForm(CleanPost(v)).size(), 9u) << "a secret the service would refuse is left out";
+    v.postKey = "short";
+    EXPECT_EQ(PostForm(CleanPost(v)).size(), 9u) << "a secret or key the service would refuse is left out";
 }
 
 TEST(ListQueries, TheClientsFormsAndTheServicesReading) {

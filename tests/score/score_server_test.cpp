@@ -138,6 +138,13 @@ TEST_P(ScoreServerTest, RefusedRequestsAreNotDoneAndChangeNothing) {
     EXPECT_EQ(World(), before);
 }
 
+TEST_P(ScoreServerTest, APostSentAgainWithItsKeyIsDoneAndCountsOnce) {
+    const Fields post = With(With(PostFields("again", 300), "win", "2"), "postKey", "9f86d081884c7d659a2feaa0c55ad015");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Send("PostScoreKQ.php", post).body, "Done") << "attempt " << i;
+    EXPECT_EQ(Send("GetDataMultiplayerKQ.php", {{"table", "useTravona"}, {"limit", "30"}}).body, "name-again;Null;2");
+    EXPECT_EQ(Send("PostScoreKQ.php", With(post, "postKey", "bad key")).status, 400);
+}
+
 TEST_P(ScoreServerTest, InjectionInEveryFieldChangesNothing) {
     ASSERT_EQ(Send("PostScoreKQ.php", PostFields("victim", 500)).body, "Done");
     const std::string injections[] = {
