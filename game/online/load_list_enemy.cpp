@@ -35,8 +35,8 @@ void LoadListEnemy::CallStart() {
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->PostScore([this, self](bool acknowledged) {
-        if (self) statusPost = acknowledged;
+    client->PostScore([this, self](bool) {
+        if (self) statusPost = true;
     });
     Invoke("PostScoreWorld", 0.0);
 }

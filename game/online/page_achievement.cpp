@@ -63,8 +63,8 @@ void PageAchievement::CallStart() {
     statusPost = false;
     if (ScoreClient* client = ScoreClient::Instance(); client && Shown()) {
         const ObjectRef self = ObjectRefOf();
-        client->PostScore([this, self](bool acknowledged) {
-            if (self) statusPost = acknowledged;
+        client->PostScore([this, self](bool) {
+            if (self) statusPost = true;
         });
     }
     Invoke("PostScoreWorld", 0.0);
