@@ -45,6 +45,8 @@ void ScoreClient::Awake() {
     if (!instance) instance = this;
 }
 
+void ScoreClient::Update() { decoder_.HandOver(); }
+
 void ScoreClient::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -154,10 +156,9 @@ void ScoreClient::GetList(ScoreList list, ListDone done) {
 void ScoreClient::LoadAvatar(const std::string& url, std::function<void(Image)> done) {
     if (!IsFetchableAvatar(url)) return;
     HttpHandle request = http_.GetBytes(url, kMaxAvatarBytes, kAvatarTimeoutSeconds);
-    StartRoutine([request, done = std::move(done)] {
+    StartRoutine([this, request, done = std::move(done)] {
         if (!request->done) return true;
-        if (!request->error.empty()) return false;
-        if (std::optional<Image> picture = DecodeAvatar(request->bytes)) done(std::move(*picture));
+        if (request->error.empty()) decoder_.Add(request->bytes, done);
         return false;
     });
 }

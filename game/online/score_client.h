@@ -12,6 +12,7 @@
 #include "engine/http/http.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/image.h"
+#include "game/online/avatar_decoder.h"
 #include "protocol/score_list.h"
 #include "protocol/score_post.h"
 
@@ -40,6 +41,7 @@ public:
     // The client of the running game, or nullptr before it is built.
     static ScoreClient* Instance();
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Posts the player's best score and race counters; `settled(acknowledged)`
@@ -51,8 +53,11 @@ public:
     void PostScore(std::function<void(bool)> settled);
     // `done` gets the rows, or nullopt when the service gave no list.
     void GetList(ScoreList list, ListDone done);
-    // `done` runs only when a picture arrived and decoded (already cropped).
+    // `done` runs only when a picture arrived and decoded (already cropped),
+    // in a frame after its decoding on the worker.
     void LoadAvatar(const std::string& url, std::function<void(Image)> done);
+    // Avatars downloaded and not yet handed over.
+    bool DecodingAvatars() const { return decoder_.Busy(); }
 
     // The values a post would carry now, before clean-up.
     protocol::PostValues CurrentPostValues() const;
@@ -70,6 +75,7 @@ private:
 
     HttpClient& http_;
     DeviceIdentity device_;
+    AvatarDecoder decoder_;
     bool posting_ = false;
     std::vector<std::function<void(bool)>> waiting_;  // asked for while posting
 };

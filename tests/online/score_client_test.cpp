@@ -2,6 +2,9 @@
 // time limit, when nothing is sent, and how late or odd answers are handled.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/world.h"
 #include "engine/http/fake_http_client.h"
 #include "engine/http/form_encoding.h"
@@ -150,7 +153,12 @@ TEST_F(ScoreClientTest, FailedListsGiveNoListAndAvatarsArriveCropped) {
     Image tall{64, 256, std::vector<std::uint8_t>(64 * 256 * 4, 200)};
     http.RespondBytes(2, 200, EncodeJpeg(tall));
     http.RespondBytes(3, 200, {1, 2, 3});
-    Frames(2);
+    // Decoded on the worker, handed over in a later frame.
+    Frames(1);
+    for (int frame = 0; frame < 5000 && client.DecodingAvatars(); ++frame) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].width, 64);
     EXPECT_EQ(pictures[0].height, 128);
