@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -102,6 +104,13 @@ bool IsAmbiguous(MHD_Connection* connection, std::string_view version, std::stri
     if (framing.contentLengths > 1 || (framing.transferEncoding && framing.contentLengths > 0)) return true;
     if (framing.hosts > 1 || (version == MHD_HTTP_VERSION_1_1 && framing.hosts == 0)) return true;
     return rawPath.find("%00") != std::string_view::npos;
+}
+
+std::string ReadPem(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in || text.empty()) throw std::runtime_error("cannot read " + file);
+    return text;
 }
 
 }  // namespace
@@ -217,6 +226,8 @@ struct HttpServer::Impl {
     HttpSettings settings;
     RateLimiter limiter;
     RequestDeadlines deadlines;
+    std::string tlsCert;  // PEM text, kept while the daemon runs
+    std::string tlsKey;
     MHD_Daemon* daemon = nullptr;
     std::uint16_t port = 0;
     bool stopped = false;
@@ -240,8 +251,18 @@ HttpServer::HttpServer(ScoreService& service, HttpSettings settings)
         throw std::runtime_error("not an IP address: " + s.host);
     }
     const unsigned threads = s.threads ? s.threads : std::max(1u, std::thread::hardware_concurrency());
+    if (s.tlsCertFile.empty() != s.tlsKeyFile.empty()) throw std::runtime_error("TLS needs both a certificate and a key");
+    MHD_OptionItem tls[] = {{MHD_OPTION_END, 0, nullptr}, {MHD_OPTION_END, 0, nullptr}, {MHD_OPTION_END, 0, nullptr}};
+    if (!s.tlsCertFile.empty()) {
+        if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) throw std::runtime_error("libmicrohttpd lacks TLS");
+        impl_->tlsCert = ReadPem(s.tlsCertFile);
+        impl_->tlsKey = ReadPem(s.tlsKeyFile);
+        flags |= MHD_USE_TLS;
+        tls[0] = {MHD_OPTION_HTTPS_MEM_CERT, 0, impl_->tlsCert.data()};
+        tls[1] = {MHD_OPTION_HTTPS_MEM_KEY, 0, impl_->tlsKey.data()};
+    }
     impl_->daemon = MHD_start_daemon(
-        flags, s.port, nullptr, nullptr, &Impl::OnRequest, impl_.get(), MHD_OPTION_SOCK_ADDR,
+        flags, s.port, nullptr, nullptr, &Impl::OnRequest, impl_.get(), MHD_OPTION_ARRAY, tls, MHD_OPTION_SOCK_ADDR,
         reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_TIMEOUT,
         s.timeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, s.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         s.perAddressConnections, MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted,

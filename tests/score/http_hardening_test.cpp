@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,16 +24,26 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.Path().empty());
         store = OpenSqliteStore(folder.Path() / "score.db");
-        ServiceSettings settings;
-        settings.base = "/score/";
-        service = std::make_unique<ScoreService>(*store, Offers::Parse(R"({"missionKinds": 0})"), settings,
-                                                 [] { return std::int64_t{20000}; });
+        Start(Settings());
+    }
+
+    static HttpSettings Settings() {
         HttpSettings http;
         http.port = 0;
         http.threads = 2;
         http.timeoutSeconds = 1;
         http.ratePerSecond = 0;
         http.log = false;
+        return http;
+    }
+
+    // A stopped server stops its service's batcher: both are made anew.
+    void Start(const HttpSettings& http) {
+        server.reset();
+        ServiceSettings settings;
+        settings.base = "/score/";
+        service = std::make_unique<ScoreService>(*store, Offers::Parse(R"({"missionKinds": 0})"), settings,
+                                                 [] { return std::int64_t{20000}; });
         server = std::make_unique<HttpServer>(*service, http);
     }
 
@@ -133,6 +145,36 @@ TEST_F(HttpHardeningTest, TrickledRequestsAreCutAtTheirDeadlineWhileOthersAreSer
     RawClient after(server->Port(), "127.0.1.1");
     after.Send("POST /score/GetScoreKQ.php HTTP/1.0\r\nContent-Length: 25\r\n\r\ntable=useTravona&limit=30");
     EXPECT_TRUE(after.ReadUntilClosed(3).ends_with("null"));
+}
+
+// A throw-away self-signed certificate for 127.0.0.1, made by openssl.
+bool MakeCertificate(const std::filesystem::path& folder) {
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 "
+                                "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                (folder / "key.pem").string() + " -out " + (folder / "cert.pem").string() +
+                                " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+TEST_F(HttpHardeningTest, WithACertificateTheServiceSpeaksOnlyHttps) {
+    ASSERT_TRUE(MakeCertificate(folder.Path())) << "openssl could not make a certificate";
+    HttpSettings http = Settings();
+    http.tlsCertFile = (folder.Path() / "cert.pem").string();
+    http.tlsKeyFile = (folder.Path() / "key.pem").string();
+    Start(http);
+    const std::string base = "127.0.0.1:" + std::to_string(server->Port()) + "/score/";
+    const std::string ca = http.tlsCertFile;
+    EXPECT_EQ(PostBody("https://" + base + "PostScoreKQ.php", kPost, ca).body, "Done");
+    EXPECT_EQ(PostForm("https://" + base + "GetScoreKQ.php", {{"table", "useTravona"}, {"limit", "30"}}, ca).body,
+              "A;Null;5");
+    EXPECT_EQ(PostBody("http://" + base + "GetScoreKQ.php", "table=useTravona&limit=30").status, 0) << "no plain http";
+    EXPECT_EQ(PostBody("https://" + base + "GetScoreKQ.php", "table=useTravona&limit=30").status, 0)
+        << "a client that does not trust the certificate gets nothing";
+
+    http.tlsKeyFile = (folder.Path() / "missing.pem").string();
+    EXPECT_THROW(HttpServer(*service, http), std::runtime_error);
+    http.tlsKeyFile.clear();
+    EXPECT_THROW(HttpServer(*service, http), std::runtime_error) << "a certificate without its key";
 }
 
 }  // namespace
