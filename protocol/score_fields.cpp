@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace lw::protocol {
 namespace {
@@ -22,7 +22,7 @@ std::string WithoutMalformedUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8At(text, at, cp);
+        const std::size_t length = DecodeUtf8At(text, at, cp, Utf8Malformed::Reject);
         if (length == 0) {
             ++at;
             continue;
@@ -58,7 +58,7 @@ std::optional<std::string> CleanName(std::string_view name) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < name.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8At(name, at, cp);
+        const std::size_t length = DecodeUtf8At(name, at, cp, Utf8Malformed::Reject);
         if (length == 0) return std::nullopt;
         if (cp != U';' && !IsControl(cp) && kept < kMaxNameLength) {
             out.append(name.substr(at, length));

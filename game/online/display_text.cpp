@@ -1,7 +1,7 @@
 // Display clean-up of received text, by the protocol's control-character rule.
 #include "game/online/display_text.h"
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 #include "protocol/score_fields.h"
 
 namespace lw {
@@ -11,7 +11,7 @@ std::string DisplayText(std::string_view text, std::size_t maxCodePoints) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < text.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8At(text, at, cp);
+        const std::size_t length = DecodeUtf8At(text, at, cp, Utf8Malformed::Reject);
         if (length == 0) {
             ++at;
             continue;

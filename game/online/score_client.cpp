@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
