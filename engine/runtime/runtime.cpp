@@ -10,8 +10,14 @@ namespace lw {
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     dataFolder_ = options.storeFolder.empty() ? DefaultDataFolder() : options.storeFolder;
-    std::filesystem::create_directories(dataFolder_);
-    if (!options.headless) SetLogFile(dataFolder_ / "laneway.log");
+    dataFolderProblem_ = lw::DataFolderProblem(dataFolder_);
+    const bool keepProgress = dataFolderProblem_.empty();
+    if (!keepProgress) {
+        LogError("progress will not be kept: the data folder " + dataFolder_.string() + " " + dataFolderProblem_ +
+                 ". Choose another with --store DIR, or set XDG_DATA_HOME (the folder is $XDG_DATA_HOME/laneway).");
+    } else if (!options.headless) {
+        SetLogFile(dataFolder_ / "laneway.log");
+    }
     if (options.headless) {
         auto headless = std::make_unique<HeadlessPlatform>();
         headless_ = headless.get();
@@ -33,8 +39,8 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     } else {
         http_ = std::make_unique<OfflineHttpClient>();
     }
-    prefs_ = std::make_unique<Preferences>(dataFolder_);
-    device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId);
+    prefs_ = std::make_unique<Preferences>(dataFolder_, keepProgress);
+    device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId, keepProgress);
     platform_->SetVsync(options.window.vsync);
     fields_.Add("engine.objectCount", [this] { return nlohmann::json(world_->ObjectCount()); });
 }
@@ -57,6 +63,7 @@ void Runtime::PumpEvents() {
                 if (onFocusLost) onFocusLost();
                 break;
             case PlatformEvent::Type::KeyDown:
+                // The only place F11 acts: the platform just reports keys.
                 if (e.key == Key::F11 && !e.repeat) platform_->ToggleFullscreen();
                 break;
             default: break;
