@@ -64,7 +64,11 @@ void PageMainGame::RefreshHud() {
     };
     show(M::textScorePlay, ScoreText(M::scorePlayer), shownScore_);
     show(M::textCoinPlay, std::to_string(M::coinPlayer), shownCoins_);
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     show(M::textXPointPlay, "x" + std::to_string(M::xPointPlayer), shownXPoint_);
+#pragma GCC diagnostic pop
     show(M::textHighScore, std::to_string(std::max(0, RoundToInt(M::totalScoreNow - M::scorePlayer))), shownRival_);
 }
 

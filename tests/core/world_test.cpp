@@ -163,7 +163,11 @@ TEST(World, StateHashIsDeterministic) {
     auto run = [](std::uint64_t seed) {
         World world(seed);
         for (int i = 0; i < 20; ++i) {
+            // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             GameObject& o = world.Create("o" + std::to_string(i));
+#pragma GCC diagnostic pop
             o.SetLocalPosition({RandomRange(-5.0f, 5.0f), 0, float(RandomRange(0, 100))});
         }
         for (int i = 0; i < 10; ++i) world.Step(kFrame);
