@@ -5,8 +5,24 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/offline_http.h"
+#include "engine/text/markup.h"
+#include "engine/text/utf8.h"
 
 namespace lw {
+namespace {
+
+// Names of shown texts whose colour tags would be drawn as written, because
+// the text is not marked rich: a player would read "<color=...>".
+void CollectUnparsedMarkup(const ui::Widget& widget, nlohmann::json& names) {
+    if (!widget.active) return;
+    if (const auto* text = dynamic_cast<const ui::Text*>(&widget); text && !text->style.rich) {
+        const std::u32string raw = DecodeUtf8(text->content);
+        if (ParseMarkup(raw, true).text != raw) names.push_back(text->name);
+    }
+    for (const auto& child : widget.Children()) CollectUnparsedMarkup(*child, names);
+}
+
+}  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     dataFolder_ = options.storeFolder.empty() ? DefaultDataFolder() : options.storeFolder;
@@ -43,6 +59,11 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId, keepProgress);
     platform_->SetVsync(options.window.vsync);
     fields_.Add("engine.objectCount", [this] { return nlohmann::json(world_->ObjectCount()); });
+    fields_.Add("ui.unparsedMarkup", [this] {
+        nlohmann::json names = nlohmann::json::array();
+        CollectUnparsedMarkup(ui_.Root(), names);
+        return names;
+    });
 }
 
 Runtime::~Runtime() {
