@@ -151,6 +151,12 @@ void PageMainGame::Update() {
         if (runTimeAniStart >= timeAniStart) EndIntro();
     }
     if (IsActive(containUIPlay)) ReadTouches();
+    // Keyboards and pads start the run from the menu as a tap on play does:
+    // Enter or Start, and the double tap (Space, A), which here is a tap.
+    const bool startKey = input.KeyDown(Key::Enter) || input.ButtonDown(GamepadButton::Start) ||
+                          input.HasGesture(Gesture::DoubleTap);
+    if (startKey && M::statusGame == StatusGame::menu && IsActive(containUIMenu) && CheckNoMessageShow())
+        ClickPlayGame(true);
     ReadGestures();
     RefreshHud();
     SyncGuideArrow();
