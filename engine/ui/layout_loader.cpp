@@ -2,7 +2,9 @@
 // error; nothing in a bad file can crash the reader.
 #include "engine/ui/layout_loader.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -176,6 +178,7 @@ void ReadImage(Node& n, Image& image) {
     n.Read("fillAmount", image.fillAmount);
     n.Read("preserveAspect", image.preserveAspect);
     n.Read("spriteAspect", image.spriteAspect);
+    n.Read("slice", image.slice);
 }
 
 void ReadText(Node& n, Text& text) {
@@ -235,45 +238,83 @@ void ReadScrollList(Node& n, ScrollList& list) {
     list.SetScrollPosition(position);
 }
 
+std::string KindName(WidgetKind kind) {
+    switch (kind) {
+        case WidgetKind::Panel: return "Panel";
+        case WidgetKind::Text: return "Text";
+        case WidgetKind::Image: return "Image";
+        case WidgetKind::Button: return "Button";
+        case WidgetKind::Slider: return "Slider";
+        case WidgetKind::TextInput: return "TextInput";
+        case WidgetKind::ScrollList: return "ScrollList";
+    }
+    return "Panel";
+}
+
+// The fields that only `widget`'s kind has.
+void ReadKindFields(Node& n, Widget& widget) {
+    switch (widget.Kind()) {
+        case WidgetKind::Panel: break;
+        case WidgetKind::Text: ReadText(n, static_cast<Text&>(widget)); break;
+        case WidgetKind::Image: ReadImage(n, static_cast<Image&>(widget)); break;
+        case WidgetKind::Button: ReadButton(n, static_cast<Button&>(widget)); break;
+        case WidgetKind::Slider: ReadSlider(n, static_cast<Slider&>(widget)); break;
+        case WidgetKind::TextInput: ReadTextInput(n, static_cast<TextInput&>(widget)); break;
+        case WidgetKind::ScrollList: ReadScrollList(n, static_cast<ScrollList&>(widget)); break;
+    }
+}
+
+std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const std::string& file);
+
+// The styles beside a layout file, read once per folder; null when the
+// folder has none.
+const json* StyleTable(const std::string& layoutFile) {
+    static std::map<std::string, json> tables;
+    const std::string stylesFile = (std::filesystem::path(layoutFile).parent_path() / "styles.json").string();
+    if (auto it = tables.find(stylesFile); it != tables.end()) return &it->second;
+    std::ifstream in(stylesFile, std::ios::binary);
+    if (!in) return nullptr;
+    const json doc = json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("styles") || !doc["styles"].is_object())
+        throw LayoutError(stylesFile + ": expected an object with a \"styles\" object");
+    for (const auto& [name, style] : doc["styles"].items()) {
+        if (!style.is_object() || !style.contains("kind") || style.contains("style") || style.contains("children"))
+            throw LayoutError(stylesFile + ": /styles/" + name + ": a style is an object with a \"kind\", no \"style\" and no \"children\"");
+        ReadWidget(style, "/styles/" + PointerPart(name), stylesFile);  // every field checked once
+    }
+    return &tables.emplace(stylesFile, doc["styles"]).first->second;
+}
+
 std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const std::string& file) {
     Node n(j, path, file);
     if (!j.is_object()) n.Fail(path, "expected an object describing a widget");
+    if (const json* styleField = n.Take("style")) {
+        if (!styleField->is_string()) n.Fail(n.PathOf("style"), "expected a style name");
+        const json* table = StyleTable(file);
+        const std::string name = styleField->get<std::string>();
+        if (!table || !table->contains(name)) n.Fail(n.PathOf("style"), "no style \"" + name + "\" in styles.json beside the layout");
+        json merged = (*table)[name];
+        for (const auto& [key, value] : j.items())
+            if (key != "style") merged[key] = value;
+        return ReadWidget(merged, path, file);
+    }
     const json* kindField = n.Take("kind");
     if (!kindField) n.Fail(path, "missing \"kind\"");
     if (!kindField->is_string()) n.Fail(n.PathOf("kind"), "expected a string");
     const std::string kind = kindField->get<std::string>();
 
     std::unique_ptr<Widget> widget;
-    if (kind == "Panel") {
-        widget = std::make_unique<Widget>();
-    } else if (kind == "Text") {
-        auto w = std::make_unique<Text>();
-        ReadText(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Image") {
-        auto w = std::make_unique<Image>();
-        ReadImage(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Button") {
-        auto w = std::make_unique<Button>();
-        ReadButton(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Slider") {
-        auto w = std::make_unique<Slider>();
-        ReadSlider(n, *w);
-        widget = std::move(w);
-    } else if (kind == "TextInput") {
-        auto w = std::make_unique<TextInput>();
-        ReadTextInput(n, *w);
-        widget = std::move(w);
-    } else if (kind == "ScrollList") {
-        auto w = std::make_unique<ScrollList>();
-        ReadScrollList(n, *w);
-        widget = std::move(w);
-    } else {
+    if (kind == "Panel") widget = std::make_unique<Widget>();
+    else if (kind == "Text") widget = std::make_unique<Text>();
+    else if (kind == "Image") widget = std::make_unique<Image>();
+    else if (kind == "Button") widget = std::make_unique<Button>();
+    else if (kind == "Slider") widget = std::make_unique<Slider>();
+    else if (kind == "TextInput") widget = std::make_unique<TextInput>();
+    else if (kind == "ScrollList") widget = std::make_unique<ScrollList>();
+    else
         n.Fail(n.PathOf("kind"), "unknown kind \"" + kind +
                                      "\" (expected Panel, Text, Image, Button, Slider, TextInput or ScrollList)");
-    }
+    ReadKindFields(n, *widget);
     ReadCommon(n, *widget);
 
     if (const json* children = n.Take("children")) {
@@ -290,6 +331,19 @@ std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const
 
 std::unique_ptr<Widget> LoadLayout(const json& layout, const std::string& file) {
     return ReadWidget(layout, "", file);
+}
+
+void ApplyLayoutStyle(Widget& widget, const std::string& stylesFile, const std::string& name) {
+    // The table is found beside a layout, so ask for it as a layout there would.
+    const json* table = StyleTable((std::filesystem::path(stylesFile).parent_path() / "layout").string());
+    if (!table || !table->contains(name)) throw LayoutError(stylesFile + ": no style \"" + name + "\"");
+    const json& style = (*table)[name];
+    Node n(style, "/styles/" + PointerPart(name), stylesFile);
+    if (n.Take("kind")->get<std::string>() != KindName(widget.Kind()))
+        n.Fail(n.PathOf("kind"), "the style is for another kind than the " + KindName(widget.Kind()) + " " + widget.name);
+    ReadKindFields(n, widget);
+    ReadCommon(n, widget);
+    n.RejectUnknown(KindName(widget.Kind()));
 }
 
 std::unique_ptr<Widget> LoadLayoutFile(const std::string& path) {

@@ -55,6 +55,7 @@ Vec2 Rotated(Vec2 p, float degrees) {
 struct Layer {
     std::function<float(Vec2)> distance;
     Vec4 colour;
+    float soft = 0.0f;  // width of the edge's fade in shares of the width; 0: one pixel
 };
 
 void PaintLayers(Image& image, const std::vector<Layer>& layers) {
@@ -62,7 +63,10 @@ void PaintLayers(Image& image, const std::vector<Layer>& layers) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const Vec2 p((x + 0.5f) / w, 1.0f - (y + 0.5f) / w);
-            for (const Layer& layer : layers) Blend(image, x, y, layer.colour, std::clamp(0.5f - layer.distance(p) * w, 0.0f, 1.0f));
+            for (const Layer& layer : layers) {
+                const float d = layer.distance(p);
+                Blend(image, x, y, layer.colour, std::clamp(layer.soft > 0.0f ? 0.5f - d / layer.soft : 0.5f - d * w, 0.0f, 1.0f));
+            }
         }
 }
 
@@ -118,11 +122,41 @@ std::vector<Layer> MagnetPicture() {
     };
 }
 
+// A white rounded rectangle over a soft shadow, painted to be drawn sliced:
+// `margin` (the shadow's room) plus `radius` make each corner, in shares of
+// the picture's width.
+constexpr float kPanelMargin = 0.09f, kPanelRadius = 0.2f;
+constexpr float kButtonMargin = 0.05f, kButtonRadius = 0.17f;
+
+float RoundedBox(Vec2 p, float margin, float radius, float drop) {
+    const float half = 0.5f - margin - radius;
+    return Box(p, {0.5f, 0.5f + drop}, {half, half}) - radius;
+}
+
+std::vector<Layer> RoundedPicture(float margin, float radius) {
+    // The shadow sits a little lower and fades out across the margin.
+    return {
+        {[=](Vec2 p) { return RoundedBox(p, margin, radius, -margin * 0.3f) - margin * 0.35f; },
+         Vec4(0.0f, 0.0f, 0.0f, 0.35f), margin * 1.3f},
+        {[=](Vec2 p) { return RoundedBox(p, margin, radius, 0.0f); }, Vec4(1.0f)},
+    };
+}
+
 std::vector<Layer> Picture(const std::string& name, const std::string& where) {
+    if (name == "panel") return RoundedPicture(kPanelMargin, kPanelRadius);
+    if (name == "button") return RoundedPicture(kButtonMargin, kButtonRadius);
     if (name == "coin") return CoinPicture();
     if (name == "key") return KeyPicture();
     if (name == "magnet") return MagnetPicture();
-    throw ContentError(where + ": unknown picture \"" + name + "\" (coin, key or magnet)");
+    throw ContentError(where + ": unknown picture \"" + name + "\" (panel, button, coin, key or magnet)");
+}
+
+// The share of the picture each corner takes when drawn sliced; 0 for
+// pictures that only scale.
+float PictureCorner(const std::string& name) {
+    if (name == "panel") return kPanelMargin + kPanelRadius + 0.02f;
+    if (name == "button") return kButtonMargin + kButtonRadius + 0.02f;
+    return 0.0f;
 }
 
 std::string Utf8(char32_t c) {
@@ -222,7 +256,8 @@ void PaintGameSprites(Runtime& runtime, const std::filesystem::path& file) {
             if (const int a = image.rgba[p + 3]; a > 0 && a < 255)
                 for (int c = 0; c < 3; ++c)
                     image.rgba[p + std::size_t(c)] = std::uint8_t(std::min(255, image.rgba[p + std::size_t(c)] * 255 / a));
-        runtime.UiDraw().SetSprite(s["name"].get<std::string>(), {renderer->CreateTexture(image), UvRect{}});
+        runtime.UiDraw().SetSprite(s["name"].get<std::string>(),
+                                   {renderer->CreateTexture(image), UvRect{}, PictureCorner(s.value("picture", std::string()))});
     }
 }
 

@@ -192,6 +192,18 @@ void PageMainGame::ChangeAllLanguage() {
         text->content = Localised(e.key);
         text->style.fontId = e.second ? fontB : fontA;
     }
+    // The small menu row and the rival's label have no page field of their own.
+    const std::pair<const char*, const char*> labels[] = {
+        {"ButtonRate", "menuRate"},     {"ButtonShareFacebook", "menuShare"}, {"ButtonInviteFacebook", "menuInvite"},
+        {"Yinsi", "menuPrivacyPolicy"}, {"kefu", "menuHelp"},                 {"PanelHighScoreNow", "playPointsToBeat"},
+    };
+    for (const auto& [owner, key] : labels) {
+        GameObject* parent = M::containMainGame.Get() ? M::containMainGame->FindDescendant(owner) : nullptr;
+        if (auto* label = ChildWidget<ui::Text>(parent, "Label")) {
+            label->content = Localised(key);
+            label->style.fontId = fontA;
+        }
+    }
     if (auto* need = WidgetOf<ui::Text>(textNeedKeys)) need->style.fontId = fontA;
     if (auto* guide = ChildWidget<ui::Text>(M::panelGameGuide.Get(), "TextGuide")) guide->style.fontId = fontA;
 }

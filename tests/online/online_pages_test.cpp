@@ -2,6 +2,7 @@
 // the real service: what the pages show, post and fetch, and when they stop.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -196,20 +197,52 @@ TEST_F(OnlinePagesTest, ClosingThePageBeforeTheAcknowledgementFetchesNoList) {
     EXPECT_FALSE(page.world.Built());
 }
 
-TEST_F(OnlinePagesTest, TabsShowOneListAtATime) {
+TEST_F(OnlinePagesTest, TabsShowTheirListInFrontAndLookSelected) {
     PageAchievement& page = *pages_.achievement;
     Open(false);
+    const std::array<ObjectRef, 4> lists{page.parentListFriend, page.country.parent, page.world.parent,
+                                         page.multiplayer.parent};
     const auto shown = [&] {
-        return std::vector<bool>{page.parentListFriend->ActiveSelf(), page.country.parent->ActiveSelf(),
-                                 page.world.parent->ActiveSelf(), page.multiplayer.parent->ActiveSelf()};
+        std::vector<bool> out;
+        for (const ObjectRef& list : lists) out.push_back(list->ActiveSelf());
+        return out;
+    };
+    // The shown list drawn last among its siblings, so nothing left in place covers it.
+    const auto front = [&] {
+        const auto& siblings = WidgetOf<ui::Widget>(lists[0])->Parent()->Children();
+        int found = -1;
+        for (const auto& sibling : siblings)
+            for (std::size_t i = 0; i < lists.size(); ++i)
+                if (sibling.get() == WidgetOf<ui::Widget>(lists[i]) && lists[i]->ActiveSelf()) found = int(i);
+        return found;
+    };
+    const auto looksSelected = [&](int tab) {
+        GameObject* root = Modules::containAchievement.Get();
+        const Vec4 chosen = ChildWidget<ui::Button>(root, PageAchievement::kTabButtons[std::size_t(tab)])->color;
+        for (int i = 0; i < 4; ++i)
+            if (i != tab && ChildWidget<ui::Button>(root, PageAchievement::kTabButtons[std::size_t(i)])->color == chosen) return false;
+        return true;
+    };
+    struct Step {
+        const char* tab;
+        void (PageAchievement::*click)();
+        std::vector<bool> shown;  // friend, country, world, multiplayer
+        int chosen;
+    };
+    const std::vector<Step> steps = {
+        {"country", &PageAchievement::ButtonTopCountryClick, {false, true, true, false}, 1},
+        {"multiplayer", &PageAchievement::ButtonTopMultiplayerClick, {false, false, true, true}, 3},
+        {"world", &PageAchievement::ButtonTopWorldClick, {false, false, true, true}, 2},
+        {"friends", &PageAchievement::ButtonTopFacebookClick, {true, false, true, false}, 0},
     };
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false}));
-    page.ButtonTopCountryClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false}));
-    page.ButtonTopMultiplayerClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
-    page.ButtonTopFacebookClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(looksSelected(2)) << "the page opens on the world tab";
+    for (const Step& s : steps) {
+        (page.*s.click)();
+        EXPECT_EQ(shown(), s.shown) << s.tab << ": the world list is left in place as the table says";
+        EXPECT_EQ(front(), s.chosen) << s.tab << ": the chosen list covers the one left in place";
+        EXPECT_TRUE(looksSelected(s.chosen)) << s.tab;
+    }
 }
 
 TEST_F(OnlinePagesTest, OpponentsAreTheCountrysPlayersNotBelowTheBest) {
