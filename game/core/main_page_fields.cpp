@@ -77,6 +77,17 @@ void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });
     fields.Add("introPlaying", [&page] { return nlohmann::json(page.IntroPlaying()); });
     fields.Add("hud.coveredByTimers", [] { return CoveredByTimers(); });
+    // What the rival panel says its number counts ("" while it is hidden).
+    fields.Add("hud.rivalLabel", [] {
+        GameObject* panel = M::panelHighScoreNow.Get();
+        const auto* label = panel && panel->ActiveInHierarchy() ? ChildWidget<ui::Text>(panel, "Label") : nullptr;
+        return nlohmann::json(label ? label->content : "");
+    });
+    fields.Add("menu.noProgressNote", [] {
+        const GameObject* main = M::containMainGame.Get();
+        const GameObject* note = main ? main->FindDescendant("PanelNoProgress") : nullptr;
+        return nlohmann::json(note && note->ActiveInHierarchy());
+    });
     fields.Add(
         "testCrash", [] { return nlohmann::json(false); },
         [](const std::string&) -> std::string {

@@ -64,6 +64,11 @@ void PageMainGame::Start() {
     ChangeAllLanguage();
     InvokeRepeating("EffectAddSkisKeys", 2.0, 2.0);
     ResetGame();
+    // Progress that cannot be kept is told on the first menu (the log has said
+    // which folder and why); it goes with the menu when a run starts.
+    if (HasGame() && !Game().runtime.DataFolderProblem().empty())
+        if (GameObject* note = containUIMenu.Get() ? containUIMenu->FindDescendant("PanelNoProgress") : nullptr)
+            note->SetActive(true);
 }
 
 void PageMainGame::ResetGame() {

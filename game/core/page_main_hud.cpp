@@ -196,6 +196,7 @@ void PageMainGame::ChangeAllLanguage() {
     const std::pair<const char*, const char*> labels[] = {
         {"ButtonRate", "menuRate"},     {"ButtonShareFacebook", "menuShare"}, {"ButtonInviteFacebook", "menuInvite"},
         {"Yinsi", "menuPrivacyPolicy"}, {"kefu", "menuHelp"},                 {"PanelHighScoreNow", "playPointsToBeat"},
+        {"PanelNoProgress", "menuNoProgress"},
     };
     for (const auto& [owner, key] : labels) {
         GameObject* parent = M::containMainGame.Get() ? M::containMainGame->FindDescendant(owner) : nullptr;

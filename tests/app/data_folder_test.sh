@@ -7,7 +7,8 @@ game=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
-printf 'wait 5\nset totalCoin 50\nwait 5\nexpect totalCoin == 50\n' > "$work/run.lw"
+printf 'wait 5\nexpect menu.noProgressNote == true\nset totalCoin 50\nwait 5\nexpect totalCoin == 50\n' > "$work/run.lw"
+printf 'wait 5\nexpect menu.noProgressNote == false\n' > "$work/kept.lw"
 touch "$work/a-file"
 # /proc takes no new files even from root, so this holds whoever runs it.
 for store in "$work/a-file/laneway" /proc; do
@@ -18,4 +19,7 @@ for store in "$work/a-file/laneway" /proc; do
     echo "FAIL: --store $store -> exit $code, $lines lines:"; echo "$out"; fail=1
   fi
 done
+# A usable folder: no note, and nothing said.
+out=$("$game" --headless --store "$work/store" --script "$work/kept.lw" 2>&1) || { echo "FAIL: $out"; fail=1; }
+[ -z "$out" ] || { echo "FAIL: a usable folder printed: $out"; fail=1; }
 exit $fail
