@@ -142,13 +142,28 @@ std::vector<Layer> RoundedPicture(float margin, float radius) {
     };
 }
 
+// Sixteen soft rays around a glow, fading outward (the high-score burst).
+std::vector<Layer> BurstPicture() {
+    auto rays = [](Vec2 p) {
+        const float dx = p.x - 0.5f, dy = p.y - 0.5f, r = std::hypot(dx, dy);
+        const float wedge = std::fabs(std::sin(std::atan2(dy, dx) * 8.0f));  // 0 on a ray's axis
+        // Rays widen outward; about an eighth of the wedge is the distance across.
+        return std::max((wedge - 0.28f) * r * 0.125f, r - 0.49f);
+    };
+    return {
+        {rays, Vec4(1.0f, 0.86f, 0.35f, 0.45f), 0.012f},
+        {[](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.12f); }, Vec4(1.0f, 0.95f, 0.7f, 0.7f), 0.12f},
+    };
+}
+
 std::vector<Layer> Picture(const std::string& name, const std::string& where) {
+    if (name == "burst") return BurstPicture();
     if (name == "panel") return RoundedPicture(kPanelMargin, kPanelRadius);
     if (name == "button") return RoundedPicture(kButtonMargin, kButtonRadius);
     if (name == "coin") return CoinPicture();
     if (name == "key") return KeyPicture();
     if (name == "magnet") return MagnetPicture();
-    throw ContentError(where + ": unknown picture \"" + name + "\" (panel, button, coin, key or magnet)");
+    throw ContentError(where + ": unknown picture \"" + name + "\" (panel, button, burst, coin, key or magnet)");
 }
 
 // The share of the picture each corner takes when drawn sliced; 0 for

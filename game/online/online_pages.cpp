@@ -97,6 +97,7 @@ PageHighScore& BuildHighScore(World& world, ui::Widget& uiRoot, const std::strin
     p.textHighScore = Child(page, "TextHighScore");
     p.textTitleHighScore = Child(page, "TextTitleHighScore");
     p.textTapToContinue = Child(page, "TextTapToContinue");
+    p.burst = Child(page, "Burst");
     OnClick(page, "ButtonTapToContinue", [&p] { p.TapToContinue(); });
     page.SetActive(false);
     return p;

@@ -2,6 +2,7 @@
 // the real service: what the pages show, post and fetch, and when they stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -285,6 +286,29 @@ TEST_F(OnlinePagesTest, TheStoredCountryCodeIsKeptOnceSet) {
     EXPECT_EQ(GetCountryPlayer::ToCountryCode("Klingon"), "Null");
 }
 
+TEST_F(OnlinePagesTest, TheHighScorePageCountsUpToTheNewBestBehindABurst) {
+    Modules::totalScore = 4321;
+    Modules::containHighScore->SetActive(true);
+    ASSERT_TRUE(CallStartOnlinePage(*Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera")));
+    PageHighScore& page = *pages_.highScore;
+    auto* burst = WidgetOf<ui::Widget>(page.burst);
+    ASSERT_NE(burst, nullptr);
+    std::vector<int> shown{std::stoi(TextOf(page.textHighScore))};
+    float largest = burst->scale.x;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        shown.push_back(std::stoi(TextOf(page.textHighScore)));
+        largest = std::max(largest, burst->scale.x);
+    }
+    EXPECT_EQ(shown.front(), 0) << "the count starts from nothing";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "and only goes up";
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int s) { return s > 0 && s < 4321; }), 30)
+        << "for a good part of a second and a half";
+    EXPECT_EQ(shown.back(), 4321) << "ending on the new best";
+    EXPECT_GT(largest, 1.05f) << "the burst pops past its size";
+    EXPECT_NEAR(burst->scale.x, 1.0f, 0.06f) << "and settles to a gentle pulse";
+}
+
 TEST_F(OnlinePagesTest, TheHighScorePageLeadsToTheBoxesWhenThePlayerHoldsSome) {
     GameObject& boxPage = runtime_->GetWorld().Create("ContainOpenBox");
     runtime_->GetWorld().Create("MainCamera", &boxPage);
@@ -293,7 +317,7 @@ TEST_F(OnlinePagesTest, TheHighScorePageLeadsToTheBoxesWhenThePlayerHoldsSome) {
     Modules::totalScore = 4321;
     Modules::containHighScore->SetActive(true);
     ASSERT_TRUE(CallStartOnlinePage(*Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera")));
-    EXPECT_EQ(TextOf(pages_.highScore->textHighScore), "4321");
+    ASSERT_TRUE(FramesUntil([&] { return TextOf(pages_.highScore->textHighScore) == "4321"; }));
 
     Modules::totalMysteryBox = 2;
     pages_.highScore->TapToContinue();
