@@ -184,6 +184,14 @@ void RegisterOnlineFields(FieldRegistry& fields) {
         const PageAchievement* page = Achievement();
         return page ? nlohmann::json(page->world.pictures) : nlohmann::json::array();
     });
+    // The lists whose "Loading" a player can see.
+    fields.Add("online.loadingShown", [] {
+        nlohmann::json shown = nlohmann::json::array();
+        if (const PageAchievement* page = Achievement())
+            for (const Leaderboard* board : {&page->country, &page->world, &page->multiplayer})
+                if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
+        return shown;
+    });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
     fields.Add(
         "online.open", [] { return nlohmann::json(nullptr); },

@@ -120,6 +120,15 @@ TEST_F(OnlinePagesTest, AfterARunThePagePostsAndShowsTheRankedLists) {
     EXPECT_EQ(page.world.shownNames, (std::vector<std::string>{"Zed", "Me", "Amy"}));
     EXPECT_EQ(page.country.shownNames, page.world.shownNames) << "all three are in CN";
     EXPECT_FALSE(page.world.loading->ActiveSelf());
+    // Once a list is shown its "Loading" stays hidden, whichever tab shows it.
+    for (void (PageAchievement::*tab)() : {&PageAchievement::ButtonTopCountryClick, &PageAchievement::ButtonTopWorldClick,
+                                           &PageAchievement::ButtonTopCountryClick}) {
+        (page.*tab)();
+        Frames(2);
+        for (const Leaderboard* board : {&page.country, &page.world})
+            EXPECT_FALSE(board->loading->ActiveInHierarchy() && WidgetOf<ui::Widget>(board->loading)->ActiveInHierarchy())
+                << board->name << " list shows \"Loading\" under its rows";
+    }
     GameObject* rows = Modules::GetChildObject(page.world.built.Get(), "Content");
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->ChildCount(), 3u);
