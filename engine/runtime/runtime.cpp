@@ -3,10 +3,10 @@
 // animation); then the scene and the interface are drawn.
 #include "engine/runtime/runtime.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/runtime/offline_http.h"
 #include "engine/text/markup.h"
-#include "engine/text/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace lw {
 namespace {

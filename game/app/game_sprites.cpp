@@ -4,20 +4,20 @@
 #include "game/app/game_sprites.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/prefab.h"
+#include "engine/content/json_reader.h"
 
 namespace lw {
 namespace {
 
-Vec4 ParseColour(const std::string& text, const std::string& where) {
-    if (text.size() != 7 || text[0] != '#') throw ContentError(where + ": colour must be #RRGGBB");
+Vec4 ParseColour(const JsonReader& field) {
+    const std::string text = field.Text();
+    const bool hex = text.size() == 7 && text[0] == '#' &&
+                     text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!hex) field.Fail("colour must be #RRGGBB");
     const auto byte = [&](int at) { return float(std::stoi(text.substr(std::size_t(at), 2), nullptr, 16)) / 255.0f; };
     return {byte(1), byte(3), byte(5), 1.0f};
 }
@@ -70,7 +70,11 @@ void PaintLayers(Image& image, const std::vector<Layer>& layers) {
         }
 }
 
-Vec4 Hex(const char* text) { return ParseColour(text, "picture"); }
+// Colours of our own pictures, "#RRGGBB".
+Vec4 Hex(const char* text) {
+    const auto byte = [&](int at) { return float(std::stoi(std::string(text + at, 2), nullptr, 16)) / 255.0f; };
+    return {byte(1), byte(3), byte(5), 1.0f};
+}
 
 // A gold coin: dark rim, face, an inner ring pressed into it and a shine.
 std::vector<Layer> CoinPicture() {
@@ -156,14 +160,15 @@ std::vector<Layer> BurstPicture() {
     };
 }
 
-std::vector<Layer> Picture(const std::string& name, const std::string& where) {
+std::vector<Layer> Picture(const JsonReader& field) {
+    const std::string name = field.Text();
     if (name == "burst") return BurstPicture();
     if (name == "panel") return RoundedPicture(kPanelMargin, kPanelRadius);
     if (name == "button") return RoundedPicture(kButtonMargin, kButtonRadius);
     if (name == "coin") return CoinPicture();
     if (name == "key") return KeyPicture();
     if (name == "magnet") return MagnetPicture();
-    throw ContentError(where + ": unknown picture \"" + name + "\" (panel, button, burst, coin, key or magnet)");
+    field.Fail("unknown picture \"" + name + "\" (panel, button, burst, coin, key or magnet)");
 }
 
 // The share of the picture each corner takes when drawn sliced; 0 for
@@ -190,7 +195,8 @@ std::string Utf8(char32_t c) {
 }
 
 // "e8b8" (the icon font's codepoint, as its documentation lists it) or a throw.
-char32_t IconCodepoint(const std::string& text, const std::string& where) {
+char32_t IconCodepoint(const JsonReader& field) {
+    const std::string text = field.Text();
     std::size_t used = 0;
     unsigned long value = 0;
     try {
@@ -198,7 +204,7 @@ char32_t IconCodepoint(const std::string& text, const std::string& where) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.size() != 4) throw ContentError(where + ": \"icon\" must be 4 hex digits");
+    if (used != text.size() || text.size() != 4) field.Fail("\"icon\" must be 4 hex digits");
     return char32_t(value);
 }
 
@@ -232,33 +238,33 @@ void PaintGlyph(Image& image, TextSystem& text, FontId font, const std::string& 
 }  // namespace
 
 void PaintGameSprites(Runtime& runtime, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded() || !data.is_object() || !data.contains("sprites") || !data["sprites"].is_array())
-        throw ContentError(file.string() + ": expected an object with a \"sprites\" list");
-    const int size = data.value("size", 128);
-    if (size < 8 || size > 512) throw ContentError(file.string() + ": size must be 8 to 512");
+    const JsonDocument document = JsonDocument::Load(file);
+    JsonReader root(document);
+    root.ExpectObject();
+    root.Skip("comment");
+    const int size = root.Integer("size", 8, 512, 128);
+    JsonReader sprites = root.Require("sprites");
+    sprites.ExpectArray();
+    root.RejectUnknown();
     Renderer* renderer = runtime.GetRenderer();
     const FontId icons = runtime.Fonts().IconFont();
-    for (std::size_t i = 0; i < data["sprites"].size(); ++i) {
-        const auto& s = data["sprites"][i];
-        const std::string where = file.string() + ": sprites[" + std::to_string(i) + "]";
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
-            throw ContentError(where + ": needs a \"name\"");
-        for (const auto& [key, value] : s.items())
-            if (key != "name" && key != "colour" && key != "icon" && key != "iconColour" && key != "picture")
-                throw ContentError(where + ": unknown field \"" + key + "\"");
-        const std::optional<Vec4> disc =
-            s.contains("colour") ? std::optional(ParseColour(s.value("colour", std::string()), where)) : std::nullopt;
-        const std::string icon = s.value("icon", std::string());
-        const char32_t codepoint = icon.empty() ? 0 : IconCodepoint(icon, where);
+    for (std::size_t i = 0; i < sprites.Size(); ++i) {
+        JsonReader s = sprites.Item(i);
+        s.ExpectObject();
+        const std::string name = s.Text("name");
+        const auto discField = s.Take("colour");
+        const std::optional<Vec4> disc = discField ? std::optional(ParseColour(*discField)) : std::nullopt;
+        const auto iconField = s.Take("icon");
+        const char32_t codepoint = iconField ? IconCodepoint(*iconField) : 0;
         if (codepoint && !runtime.Fonts().Covers(icons, codepoint))
-            throw ContentError(where + ": the icon font has no glyph " + icon);
-        const Vec4 iconColour = ParseColour(s.value("iconColour", std::string("#FFFFFF")), where);
-        const std::vector<Layer> picture = s.contains("picture") ? Picture(s.value("picture", std::string()), where)
-                                                                 : std::vector<Layer>{};
-        if (!disc && !codepoint && picture.empty()) throw ContentError(where + ": needs a \"colour\", an \"icon\" or a \"picture\"");
+            iconField->Fail("the icon font has no glyph " + iconField->Text());
+        const auto iconColourField = s.Take("iconColour");
+        const Vec4 iconColour = iconColourField ? ParseColour(*iconColourField) : Vec4(1.0f);
+        const auto pictureField = s.Take("picture");
+        const std::string pictureName = pictureField ? pictureField->Text() : "";
+        const std::vector<Layer> picture = pictureField ? Picture(*pictureField) : std::vector<Layer>{};
+        s.RejectUnknown();
+        if (!disc && !codepoint && picture.empty()) s.Fail("needs a \"colour\", an \"icon\" or a \"picture\"");
         if (!renderer) continue;  // checked, but nothing to paint on
         Image image{size, size, std::vector<std::uint8_t>(std::size_t(size) * std::size_t(size) * 4, 0)};
         if (disc) PaintDisc(image, *disc);
@@ -271,8 +277,7 @@ void PaintGameSprites(Runtime& runtime, const std::filesystem::path& file) {
             if (const int a = image.rgba[p + 3]; a > 0 && a < 255)
                 for (int c = 0; c < 3; ++c)
                     image.rgba[p + std::size_t(c)] = std::uint8_t(std::min(255, image.rgba[p + std::size_t(c)] * 255 / a));
-        runtime.UiDraw().SetSprite(s["name"].get<std::string>(),
-                                   {renderer->CreateTexture(image), UvRect{}, PictureCorner(s.value("picture", std::string()))});
+        runtime.UiDraw().SetSprite(name, {renderer->CreateTexture(image), UvRect{}, PictureCorner(pictureName)});
     }
 }
 

@@ -34,7 +34,7 @@ const ui::Widget* Shown(GameObject* object) {
     return widget && object->ActiveInHierarchy() && !widget->ScreenRect().Empty() ? widget : nullptr;
 }
 
-bool Overlap(const ui::Rect& a, const ui::Rect& b) { return !ui::Intersect(a, b).Empty(); }
+bool Overlap(const Rect& a, const Rect& b) { return !Intersect(a, b).Empty(); }
 
 // What the shown power-up timer panels cover: the tutorial caption, the
 // run-start buttons, the rival panel, or the lanes (the screen's middle,
@@ -44,15 +44,15 @@ nlohmann::json CoveredByTimers() {
     GameObject* timers = M::containMesItems.Get();
     const ui::Widget* screen = Shown(M::containMainGame.Get());
     if (!timers || !screen) return covered;
-    std::vector<std::pair<std::string, ui::Rect>> others;
+    std::vector<std::pair<std::string, Rect>> others;
     if (const ui::Widget* caption = Shown(M::panelGameGuide.Get() ? M::panelGameGuide->FindDescendant("TextGuideBack") : nullptr))
         others.emplace_back("caption", caption->ScreenRect());
     if (const ui::Widget* rival = Shown(M::panelHighScoreNow.Get())) others.emplace_back("rival", rival->ScreenRect());
     if (GameObject* buttons = M::containButtonBuy.Get())
         for (const ObjectRef& child : buttons->Children())
             if (const ui::Widget* button = Shown(child.Get())) others.emplace_back("runStartButton", button->ScreenRect());
-    const ui::Rect& all = screen->ScreenRect();
-    others.emplace_back("lanes", ui::Rect{all.x + all.width * 0.2f, all.y, all.width * 0.6f, all.height});
+    const Rect& all = screen->ScreenRect();
+    others.emplace_back("lanes", Rect{all.x + all.width * 0.2f, all.y, all.width * 0.6f, all.height});
     for (const ObjectRef& child : timers->Children()) {
         const ui::Widget* panel = Shown(child.Get());
         if (!panel) continue;

@@ -15,8 +15,8 @@ check() {  # sprite-entry expected-text
     echo "FAIL: $1 -> exit $code, output: $out (wanted 2 and '$2')"; fail=1
   fi
 }
-check '{"name": "iconAvatarNull", "colour": "#90A4AE", "label": "☺"}' 'sprites[0]: unknown field "label"'
-check '{"name": "iconAvatarNull", "colour": "#90A4AE", "icon": "263a"}' 'sprites[0]: the icon font has no glyph 263a'
-check '{"name": "iconCoin", "picture": "dollar"}' 'sprites[0]: unknown picture "dollar"'
-check '{"name": "iconCoin"}' 'sprites[0]: needs a "colour", an "icon" or a "picture"'
+check '{"name": "iconAvatarNull", "colour": "#90A4AE", "label": "☺"}' '/sprites/0/label: unknown field'
+check '{"name": "iconAvatarNull", "colour": "#90A4AE", "icon": "263a"}' '/sprites/0/icon: the icon font has no glyph 263a'
+check '{"name": "iconCoin", "picture": "dollar"}' '/sprites/0/picture: unknown picture "dollar"'
+check '{"name": "iconCoin"}' '/sprites/0: needs a "colour", an "icon" or a "picture"'
 exit $fail
