@@ -23,8 +23,9 @@ if(LANEWAY_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "the fuzzers need clang: configure with CC=clang-14 CXX=clang++-14")
   endif()
+  # -Wno-unknown-warning-option: GCC-only warnings silenced by pragma.
   target_compile_options(laneway_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined -Wno-unknown-warning-option)
   target_link_options(laneway_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(LANEWAY_TSAN)

@@ -115,7 +115,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& content) {
 StoreFileRead ReadStoreFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& content) {
     // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return StoreFileRead::Missing;
+    // ENOTDIR: the folder itself is missing, which is reported where it is made.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return StoreFileRead::Missing;
     if (fd < 0 && errno != ELOOP) {  // ELOOP: the file is a link
         LogErrno("cannot open", file);
         return StoreFileRead::Refused;
