@@ -78,9 +78,14 @@ TEST_F(ScoreClientLiveTest, AnIdGivenByHandPostsWithoutSecretAndCannotClaimABoun
 }
 
 TEST_F(ScoreClientLiveTest, ListsComeBackRankedCappedAndTheCountryListHoldsOnlyTheCountry) {
-    for (int i = 0; i < 35; ++i)
+    for (int i = 0; i < 35; ++i) {
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ASSERT_TRUE(PostAs({"ID" + std::to_string(100 + i), ""}, "P" + std::to_string(i), float(i * 10),
                            i % 2 ? "CN" : "VN"));
+#pragma GCC diagnostic pop
+    }
     ClientWorld reader({"READER0001", ""}, "CN");
     const auto world = reader.List(ScoreList::world);
     ASSERT_TRUE(world.has_value());

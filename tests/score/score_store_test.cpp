@@ -101,7 +101,11 @@ TEST_P(ScoreStoreTest, APostKeyAppliesOnce) {
 TEST_P(ScoreStoreTest, RanksBestFirstCapsAndFiltersByCountry) {
     std::vector<ScorePost> posts;
     for (int i = 0; i < 40; ++i) {
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ScorePost post = Post("p" + std::to_string(100 + i), static_cast<std::uint32_t>(i * 10), i % 2 ? "VN" : "CN");
+#pragma GCC diagnostic pop
         post.win = static_cast<std::uint32_t>(i % 5);
         post.lose = static_cast<std::uint32_t>(i % 3);
         posts.push_back(post);
