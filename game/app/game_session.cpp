@@ -9,7 +9,6 @@
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
 #include "game/app/engine_test_scene.h"
-#include "game/app/game_links.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_sprites.h"
 #include "game/core/deployment_settings.h"
@@ -86,7 +85,6 @@ GameSession::GameSession(const AppOptions& options)
     SaveLoadData::UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id);
     RegisterModulesFields(runtime_.Fields());
-    ConnectGameLinks(game_);
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

@@ -3,7 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
+#include "game/core/scene_ports.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
@@ -54,7 +54,7 @@ void ButtonItemBuy::ClickButton() {
     *stock -= 1;
     save();
     ShowCount(*stock);
-    if (MainPageLinks::heroRunFunctionItem) MainPageLinks::heroRunFunctionItem(item);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroRunFunctionItem) ports->heroRunFunctionItem(item);
     if (*stock == 0) page_.Scene().FireTrigger(Object(), "TriClose");
 }
 

@@ -5,7 +5,6 @@
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/boot.h"
 #include "game/core/feedback_behaviours.h"
-#include "game/core/main_page_links.h"
 #include "game/core/message_pause_game.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
@@ -68,9 +67,8 @@ void RegisterFeedbackFields(FieldRegistry& fields, const PauseDialogs& dialogs, 
 
 }  // namespace
 
-void PrepareFeedback(GameContext& game, LoadingPool pool) {
+void PrepareFeedback(GameContext& game) {
     GameSounds().Load(game.runtime.Audio(), game.content / "sounds" / "sounds.json");
-    RegisterLoadingScene(game, std::move(pool));
 }
 
 void BuildBootObjects(GameContext& game) {
@@ -154,14 +152,6 @@ void BuildFeedback(GameContext& game, PageMainGame& page) {
 
     M::audioDevice = &runtime.Audio();
     CreateAudioPool(page.Object(), runtime.Audio(), kEffectPlayers);
-    GameObject* camera = &page.Object();
-    MainPageLinks::playSound = [](const AudioClipHandle& clip) { M::PlayAudioClipFree(clip, false); };
-    MainPageLinks::playMusic = [camera = camera->Ref()](const AudioClipHandle& clip) {
-        M::PlayAudioClipLoop(clip, camera.Get());
-    };
-    M::reCreateButtonItemBuys = [pageObject] {
-        if (auto* p = pageObject ? pageObject->GetBehaviour<PageMainGame>() : nullptr) p->ReCreateButtonItemBuys();
-    };
 }
 
 }  // namespace lw

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/core/game_context.h"
-#include "game/core/loading_scene.h"
 
 namespace lw {
 
@@ -22,8 +21,8 @@ struct PauseDialogs {
 };
 
 // At start, before any scene: synthesises the sounds (a broken recipe file
-// stops the start with its name) and registers the loading scene.
-void PrepareFeedback(GameContext& game, LoadingPool pool);
+// stops the start with its name).
+void PrepareFeedback(GameContext& game);
 
 // The main scene's first objects, the data loader and the resource list;
 // before the main page, which reads the stored progress when it starts.

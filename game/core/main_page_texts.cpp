@@ -3,18 +3,18 @@
 #include "game/core/main_page_texts.h"
 
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 
 std::string Localised(std::string_view key) {
-    if (MainPageLinks::localised) return MainPageLinks::localised(key);
+    if (const ScenePorts* ports = CurrentPorts(); ports && ports->localised) return ports->localised(key);
     return std::string(key);
 }
 
 int LanguageFontId(bool second) {
-    if (MainPageLinks::languageFont) return MainPageLinks::languageFont(second);
+    if (const ScenePorts* ports = CurrentPorts(); ports && ports->languageFont) return ports->languageFont(second);
     if (!HasGame()) return 0;
     const auto& codes = Modules::languages.shortCodes;
     const int index = Modules::indexLanguage;

@@ -5,10 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_run_scene.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
@@ -72,7 +72,7 @@ void PageMainGame::ResetGame() {
     SetActive(containUIMenu, true);
     SetActive(containUIPlay, false);
     SetTextOf(M::textCoinPlay, "0");
-    if (MainPageLinks::playMusic) MainPageLinks::playMusic(M::audioBackgrond);
+    M::PlayAudioClipLoop(M::audioBackgrond, &Object());
     scene_->FireTrigger(Object(), "TriReset");
 
     SetActive(M::containMainGame, true);
@@ -93,8 +93,10 @@ void PageMainGame::ResetGame() {
     scene_->ClearLastPage();
 
     lifecycle_.ResetGame();
-    if (MainPageLinks::resetTrack) MainPageLinks::resetTrack();
-    if (MainPageLinks::createCharacters) MainPageLinks::createCharacters();
+    if (ScenePorts* ports = CurrentPorts()) {
+        if (ports->resetTrack) ports->resetTrack();
+        if (ports->createCharacters) ports->createCharacters();
+    }
     CheckTapNow();
 }
 
@@ -119,13 +121,14 @@ void PageMainGame::StartMainGame() { lifecycle_.StartMainGame(); }
 
 void PageMainGame::SetupCharacterStart() {
     scene_->PlaySound(M::audioSurprise);
-    timeAniStart = MainPageLinks::setupCharacterStart ? MainPageLinks::setupCharacterStart() : 1.0f;
+    const ScenePorts* ports = CurrentPorts();
+    timeAniStart = ports && ports->setupCharacterStart ? ports->setupCharacterStart() : 1.0f;
     runTimeAniStart = 0.0f;
     mesAniStart = true;
 }
 
 void PageMainGame::SetupCharacterPlay() {
-    if (MainPageLinks::setupCharacterPlay) MainPageLinks::setupCharacterPlay();
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->setupCharacterPlay) ports->setupCharacterPlay();
 }
 
 void PageMainGame::Update() {
@@ -145,7 +148,7 @@ void PageMainGame::Update() {
     if (mesAniStart) {
         const float dt = clock.DeltaTime();
         if (runTimeAniStart < timeAniStart) {
-            if (MainPageLinks::stepCharacterIntro) MainPageLinks::stepCharacterIntro(dt);
+            if (ScenePorts* ports = CurrentPorts(); ports && ports->stepCharacterIntro) ports->stepCharacterIntro(dt);
             runTimeAniStart += dt;
         }
         if (runTimeAniStart >= timeAniStart) EndIntro();

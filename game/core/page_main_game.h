@@ -94,6 +94,7 @@ private:
     void ReadTouches();
     void ReadGestures();
     void Swipe(SwipeDirection direction, bool first);
+    void UseSkis();
     void RefreshHud();
     void SyncGuideArrow();
     void OpenPageContainer(const ObjectRef& container);

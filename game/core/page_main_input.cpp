@@ -9,9 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/page_run_scene.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
@@ -46,7 +46,7 @@ void PageMainGame::UpdateValueSensitivity() { swipes_.UpdateValueSensitivity(M::
 
 void PageMainGame::InputButtonDown(Vec2 p) {
     if (swipes_.InputButtonDown(p, ViewportSize())) {
-        if (MainPageLinks::heroUseSkis) MainPageLinks::heroUseSkis();
+        UseSkis();
         return;
     }
     // An older pending reset would clear this newer press early.
@@ -63,7 +63,11 @@ void PageMainGame::InputButtonUp() { swipes_.InputButtonUp(); }
 void PageMainGame::ResetDoubleTap() { swipes_.ResetDoubleTap(); }
 
 void PageMainGame::Swipe(SwipeDirection direction, bool first) {
-    if (MainPageLinks::heroMove) MainPageLinks::heroMove(direction, first);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroMove) ports->heroMove(direction, first);
+}
+
+void PageMainGame::UseSkis() {
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroUseSkis) ports->heroUseSkis();
 }
 
 void PageMainGame::ReadTouches() {
@@ -99,9 +103,7 @@ void PageMainGame::ReadGestures() {
             case Gesture::SwipeRight: Swipe(SwipeDirection::right, true); break;
             case Gesture::SwipeUp: Swipe(SwipeDirection::up, true); break;
             case Gesture::SwipeDown: Swipe(SwipeDirection::down, true); break;
-            case Gesture::DoubleTap:
-                if (MainPageLinks::heroUseSkis) MainPageLinks::heroUseSkis();
-                break;
+            case Gesture::DoubleTap: UseSkis(); break;
             case Gesture::Back: break;  // read in Update, before the intro and the input
         }
     }
@@ -144,8 +146,9 @@ void PageMainGame::OpenPageContainer(const ObjectRef& container) {
     }
     if (GameObject* main = M::containMainGame.Get()) main->SetActive(false);
     page->SetActive(true);
-    if (GameObject* camera = M::GetChildObject(page, "MainCamera"); camera && MainPageLinks::callStartPage)
-        MainPageLinks::callStartPage(*camera);
+    ScenePorts* ports = CurrentPorts();
+    if (GameObject* camera = M::GetChildObject(page, "MainCamera"); camera && ports && ports->callStartPage)
+        ports->callStartPage(*camera);
 }
 
 void PageMainGame::BindButtons() {

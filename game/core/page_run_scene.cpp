@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/button_item_buy.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_dialogs.h"
+#include "game/core/scene_ports.h"
 #include "engine/scene_anim/scene_anim.h"
 #include "engine/ui_anim/ui_anim.h"
 
@@ -47,7 +47,7 @@ void PageRunScene::FireTrigger(GameObject& animated, const std::string& trigger)
 }
 
 void PageRunScene::PlaySound(const AudioClipHandle& clip) {
-    if (MainPageLinks::playSound) MainPageLinks::playSound(clip);
+    Modules::PlayAudioClipFree(clip, false);
 }
 
 void PageRunScene::SetupCharacterStart() {
@@ -66,8 +66,8 @@ void PageRunScene::ShowNeedKeys(int needed, int /*owned*/) {
 
 void PageRunScene::CallStartPage(NextPage page, GameObject* pageCamera) {
     lastPage_ = page;
-    if (pageCamera && MainPageLinks::callStartPage) {
-        MainPageLinks::callStartPage(*pageCamera);
+    if (ScenePorts* ports = CurrentPorts(); pageCamera && ports && ports->callStartPage) {
+        ports->callStartPage(*pageCamera);
         return;
     }
     // Without that page in the scene the run would end on an empty screen.

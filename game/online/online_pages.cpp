@@ -3,8 +3,8 @@
 #include "game/online/online_pages.h"
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 #include "game/online/get_country_player.h"
 #include "game/online/load_list_enemy.h"
 #include "game/online/page_achievement.h"
@@ -111,7 +111,7 @@ nlohmann::json Names(const Leaderboard* board) { return board ? nlohmann::json(b
 
 }  // namespace
 
-OnlinePages BuildOnlinePages(GameContext& game) {
+OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports) {
     Runtime& runtime = game.runtime;
     World& world = runtime.GetWorld();
     EnsureScoreClient(runtime);
@@ -126,14 +126,7 @@ OnlinePages BuildOnlinePages(GameContext& game) {
     pages.rivals = &online.AddBehaviour<LoadListEnemy>();
     rivalLoader = online.Ref();
 
-    static bool chained = false;  // once: scenes are rebuilt, the link stays
-    if (!chained) {
-        chained = true;
-        auto previous = MainPageLinks::callStartPage;
-        MainPageLinks::callStartPage = [previous](GameObject& camera) {
-            if (!CallStartOnlinePage(camera) && previous) previous(camera);
-        };
-    }
+    ports.callStartPage = [](GameObject& camera) { CallStartOnlinePage(camera); };
     return pages;
 }
 

@@ -1,6 +1,6 @@
 // Builds the score client and the online pages into the current scene: the
 // result page, the new-high-score page, the opponent loader and the country
-// code, handed to Modules and opened through the main page's page link.
+// code, handed to Modules and opened through the scene's page port.
 #pragma once
 
 #include "engine/core/object.h"
@@ -12,6 +12,7 @@ namespace lw {
 class PageAchievement;
 class PageHighScore;
 class LoadListEnemy;
+class ScenePorts;
 
 struct OnlinePages {
     PageAchievement* achievement = nullptr;
@@ -20,10 +21,10 @@ struct OnlinePages {
 };
 
 // Sets Modules::containAchievement and containHighScore (both hidden) and
-// chains MainPageLinks::callStartPage so game over opens these pages. The
+// fills the scene's callStartPage port so game over opens these pages. The
 // score client is created once and kept across scene loads. Throws
 // ui::LayoutError when a layout under content/ui is broken.
-OnlinePages BuildOnlinePages(GameContext& game);
+OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports);
 
 // CallStart of the result or new-high-score page whose "MainCamera" this is;
 // false when it is neither.

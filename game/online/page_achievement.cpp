@@ -4,9 +4,9 @@
 
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/page_texts.h"
 #include "game/online/rewarded_video.h"
@@ -112,7 +112,7 @@ void PageAchievement::ChangeAllLanguage() {
 }
 
 void PageAchievement::ButtonPlayClick() {
-    if (MainPageLinks::playSound) MainPageLinks::playSound(Modules::audioTapPlay);
+    Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     Modules::autoTapPlay = true;
     SetShown(Modules::containAchievement, false);
     ReturnToMainPage(GetWorld(), true);
@@ -130,8 +130,9 @@ void PageAchievement::ButtonShopClick() {
     if (!shop) return;  // no shop in this scene: stay here
     shop->SetActive(true);
     SetShown(Modules::containAchievement, false);
-    if (GameObject* camera = Modules::GetChildObject(shop, "MainCamera"); camera && MainPageLinks::callStartPage)
-        MainPageLinks::callStartPage(*camera);
+    ScenePorts* ports = CurrentPorts();
+    if (GameObject* camera = Modules::GetChildObject(shop, "MainCamera"); camera && ports && ports->callStartPage)
+        ports->callStartPage(*camera);
 }
 
 void PageAchievement::Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab,

@@ -3,9 +3,9 @@
 #include "game/online/page_high_score.h"
 
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "game/online/page_achievement.h"
 #include "game/online/page_texts.h"
 
@@ -38,8 +38,9 @@ void PageHighScore::MovePageOver() {
         Modules::nextPageOpenBox = "ShowAchievement";
         box->SetActive(true);
         SetShown(Modules::containHighScore, false);
-        if (GameObject* camera = Modules::GetChildObject(box, "MainCamera"); camera && MainPageLinks::callStartPage)
-            MainPageLinks::callStartPage(*camera);
+        ScenePorts* ports = CurrentPorts();
+        if (GameObject* camera = Modules::GetChildObject(box, "MainCamera"); camera && ports && ports->callStartPage)
+            ports->callStartPage(*camera);
         return;
     }
     GameObject* result = Modules::containAchievement.Get();

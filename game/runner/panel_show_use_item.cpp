@@ -123,11 +123,8 @@ void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
 
 void ShowItemPanel(TypeItems codeItem, int icon) {
     const auto index = static_cast<std::size_t>(icon);
-    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle());
-}
-
-void InstallPanelShowUseItem() {
-    M::addTimerPanel = [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); };
+    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle(),
+                        [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); });
 }
 
 }  // namespace lw

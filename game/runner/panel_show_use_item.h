@@ -37,11 +37,8 @@ private:
 };
 
 // Modules.SetPanelShowItem with icon `icon` of Modules.listIconItem (none
-// past the list's end): 0 hoverboard, 1 sneakers, 2 magnet, 3 jetpack,
-// 4 multiplier, 5 cable ride.
+// past the list's end), its new panel counting down: 0 hoverboard,
+// 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 cable ride.
 void ShowItemPanel(TypeItems codeItem, int icon);
-
-// Makes Modules.SetPanelShowItem give its new panels this countdown.
-void InstallPanelShowUseItem();
 
 }  // namespace lw

@@ -10,9 +10,9 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
+#include "game/core/scene_ports.h"
 #include "tests/prefs/temp_folder.h"
 
 namespace lw {
@@ -35,12 +35,11 @@ protected:
         runtime_ = std::make_unique<Runtime>(options);
         game_ = std::make_unique<GameContext>(GameContext{*runtime_, {}, {}});
         SetGame(game_.get());
-        MainPageLinks::heroUseSkis = [this] { ++mounts_; };
+        OpenScenePorts(runtime_->GetWorld()).heroUseSkis = [this] { ++mounts_; };
         page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>();
         runtime_->GetWorld().Step(0.0);
     }
     void TearDown() override {
-        MainPageLinks::heroUseSkis = nullptr;
         SetGame(nullptr);
         page_ = nullptr;
         game_.reset();

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/save_load_data.h"
+#include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/get_country_player.h"
 #include "game/online/load_list_enemy.h"
@@ -45,13 +45,11 @@ protected:
         SaveLoadData::UseStore(&runtime_->Prefs());
         SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("TESTDEVICE01");
         service_.UseInGame();
-        MainPageLinks::callStartPage = nullptr;
-        pages_ = BuildOnlinePages(*game_);
+        pages_ = BuildOnlinePages(*game_, OpenScenePorts(runtime_->GetWorld()));
         RegisterOnlineFields(runtime_->Fields());
         Frames(1);  // starts: the country code is stored
     }
     void TearDown() override {
-        MainPageLinks::callStartPage = nullptr;
         RewardedVideo::show = [](std::function<void(bool)> finished) { finished(false); };
         SaveLoadData::UseStore(nullptr);
         SetGame(nullptr);

@@ -38,7 +38,6 @@ protected:
     void TearDown() override {
         // Widgets go with their objects, so the objects go first.
         world_.DestroyAll();
-        Modules::addTimerPanel = nullptr;
         SaveLoadData::UseStore(nullptr);
         store_.reset();
         std::filesystem::remove_all(folder_);
