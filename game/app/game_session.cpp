@@ -75,7 +75,7 @@ void ApplyDeployment(const fs::path& content, const fs::path& data, const AppOpt
 
 GameSession::GameSession(const AppOptions& options)
     : runtime_(RuntimeOptionsFor(options)),
-      game_{runtime_, FindContent(options.content), {options.autoplay}},
+      game_{runtime_, platform_, FindContent(options.content), {options.autoplay}},
       current_(game_),
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
@@ -83,7 +83,7 @@ GameSession::GameSession(const AppOptions& options)
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
-    Modules::LoadDataSave(runtime_.Device().id);
+    Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_);

@@ -6,6 +6,7 @@
 #include "engine/runtime/script_host.h"
 #include "game/app/app_options.h"
 #include "game/core/game_context.h"
+#include "game/platform/desktop_platform.h"
 
 namespace lw {
 
@@ -30,6 +31,7 @@ private:
     };
 
     Runtime runtime_;
+    DesktopPlatform platform_;
     GameContext game_;
     CurrentGame current_;
     RuntimeScriptHost host_;

@@ -82,7 +82,8 @@ void BuildBootObjects(GameContext& game) {
     list.iconHeadStart = "iconHeadStart";
     list.iconScoreBooster = "iconScoreBooster";
     list.iconAvatarNull = "iconAvatarNull";
-    world.Create("LoadDataGame").AddBehaviour<LoadDataGame>(game.runtime.Device().id, resources.Ref());
+    world.Create("LoadDataGame")
+        .AddBehaviour<LoadDataGame>(game.runtime.Device().id, game.platform.LocalTime(), resources.Ref());
 }
 
 PauseDialogs BuildPauseDialogs(World& world, ui::Widget& uiRoot, const fs::path& uiFolder) {

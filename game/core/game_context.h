@@ -1,11 +1,13 @@
 // What every subsystem needs to reach the running game: the engine runtime,
-// the content folder and the options of this run. One exists per run.
+// the platform services, the content folder and the options of this run.
+// One exists per run.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "engine/runtime/runtime.h"
+#include "game/platform/platform_services.h"
 
 namespace lw {
 
@@ -15,6 +17,7 @@ struct GameOptions {
 
 struct GameContext {
     Runtime& runtime;
+    PlatformServices& platform;
     std::filesystem::path content;  // the content/ folder
     GameOptions options;
 };

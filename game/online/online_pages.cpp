@@ -47,10 +47,10 @@ Leaderboard Board(GameObject& page, const std::string& ui, std::string name, std
     return board;
 }
 
-PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::string& ui) {
+PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::string& ui, PlatformServices& platform) {
     GameObject& page = InstantiateLayout(world, ui + "/page_achievement.json", uiRoot, nullptr);
     Modules::containAchievement = page.Ref();
-    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageAchievement>();
+    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageAchievement>(platform);
     p.textKey = Child(page, "TextKey");
     p.textCoin = Child(page, "TextCoin");
     p.textHighScore = Child(page, "TextHighScore");
@@ -119,7 +119,7 @@ OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports) {
     ui::Widget& uiRoot = runtime.Ui().Root();
 
     OnlinePages pages;
-    pages.achievement = &BuildAchievement(world, uiRoot, ui);
+    pages.achievement = &BuildAchievement(world, uiRoot, ui, game.platform);
     pages.highScore = &BuildHighScore(world, uiRoot, ui);
     GameObject& online = world.Create("OnlineServices");
     online.AddBehaviour<GetCountryPlayer>();

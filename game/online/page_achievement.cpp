@@ -9,7 +9,6 @@
 #include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/page_texts.h"
-#include "game/online/rewarded_video.h"
 
 namespace lw {
 
@@ -156,7 +155,7 @@ void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
 void PageAchievement::DoubleCoins() {
     Modules::itemBonusViewAds = "DoubleCoins";
     const ObjectRef self = ObjectRefOf();
-    RewardedVideo::show([this, self](bool finished) {
+    platform_.ShowRewardedVideo([this, self](bool finished) {
         if (self) CallReward(finished);
     });
 }

@@ -7,11 +7,15 @@
 #include "engine/core/behaviour.h"
 #include "game/online/score_board.h"
 #include "game/online/score_client.h"
+#include "game/platform/platform_services.h"
 
 namespace lw {
 
 class PageAchievement : public Behaviour {
 public:
+    // The rewarded video of the double-coins offer comes from `platform`.
+    explicit PageAchievement(PlatformServices& platform) : platform_(platform) {}
+
     // Scene references (the page's widgets, as objects).
     ObjectRef textKey, textCoin, textHighScore, textHighCoin, fbScore;
     ObjectRef doubleCoin;
@@ -48,6 +52,7 @@ public:
     bool OfferOpen() const { return offerOpen_; }
 
 private:
+    PlatformServices& platform_;
     bool Shown() const;
     void Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab, std::optional<bool> multiplayerTab);
     void Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty);

@@ -14,6 +14,7 @@
 #include "game/core/page_main_game.h"
 #include "game/core/scene_ports.h"
 #include "tests/prefs/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace lw {
 namespace {
@@ -33,7 +34,7 @@ protected:
         options.storeFolder = folder_.Path();
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, {}, {}});
+        game_ = std::make_unique<GameContext>(GameContext{*runtime_, platform_, {}, {}});
         SetGame(game_.get());
         OpenScenePorts(runtime_->GetWorld()).heroUseSkis = [this] { ++mounts_; };
         page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>();
@@ -63,6 +64,7 @@ protected:
 
     test::TempFolder folder_;
     std::unique_ptr<Runtime> runtime_;
+    test::TestPlatform platform_;
     std::unique_ptr<GameContext> game_;
     PageMainGame* page_ = nullptr;
     int mounts_ = 0;

@@ -13,6 +13,7 @@
 #include "game/language/all_languages.h"
 #include "tests/feedback/feedback_fixture.h"
 #include "tests/prefs/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace lw::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
         options.deviceId = "TESTDEVICE01";
         runtime = std::make_unique<Runtime>(options);
         LoadLanguageFonts(runtime->Fonts());
-        game = std::make_unique<GameContext>(GameContext{*runtime, SourceDir() / "content", {}});
+        game = std::make_unique<GameContext>(GameContext{*runtime, platform, SourceDir() / "content", {}});
         SetGame(game.get());
         page = &BuildMainPage(*game);
         BuildFeedback(*game, *page);
@@ -50,6 +51,7 @@ protected:
 
     TempFolder folder;
     std::unique_ptr<Runtime> runtime;
+    TestPlatform platform;
     std::unique_ptr<GameContext> game;
     PageMainGame* page = nullptr;
 };

@@ -15,8 +15,8 @@
 #include "game/online/online_pages.h"
 #include "game/online/page_achievement.h"
 #include "game/online/page_high_score.h"
-#include "game/online/rewarded_video.h"
 #include "tests/online/live_service.h"
+#include "tests/support/test_platform.h"
 
 namespace lw::testing {
 namespace {
@@ -40,7 +40,7 @@ protected:
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
         LoadLanguageFonts(runtime_->Fonts());
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, Content(), {}});
+        game_ = std::make_unique<GameContext>(GameContext{*runtime_, platform_, Content(), {}});
         SetGame(game_.get());
         SaveLoadData::UseStore(&runtime_->Prefs());
         SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("TESTDEVICE01");
@@ -50,7 +50,6 @@ protected:
         Frames(1);  // starts: the country code is stored
     }
     void TearDown() override {
-        RewardedVideo::show = [](std::function<void(bool)> finished) { finished(false); };
         SaveLoadData::UseStore(nullptr);
         SetGame(nullptr);
         game_.reset();
@@ -94,6 +93,7 @@ protected:
     std::filesystem::path folder_;
     LiveService service_;
     std::unique_ptr<Runtime> runtime_;
+    lw::test::TestPlatform platform_;
     std::unique_ptr<GameContext> game_;
     OnlinePages pages_;
 };
@@ -139,11 +139,7 @@ TEST_F(OnlinePagesTest, TheDoubleCoinOfferBlinksAfterARunAndPaysOnceSavedAtOnce)
     Frames(30);
     EXPECT_EQ(button->color, first);
 
-    int videos = 0;
-    RewardedVideo::show = [&](std::function<void(bool)> finished) {
-        ++videos;
-        finished(true);
-    };
+    platform_.videoEarnsReward = true;
     page.DoubleCoins();
     EXPECT_EQ(Modules::itemBonusViewAds, "DoubleCoins");
     EXPECT_EQ(Modules::totalCoin, 130);
