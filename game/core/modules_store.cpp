@@ -82,7 +82,8 @@ bool ApplyLanguageRule() {
         if (LanguageSupported(position)) M::indexLanguage = position;
     }
     if (M::indexLanguage < 0) M::indexLanguage = 0;
-    if (M::fbName == "Null" && M::languages.noNameText) M::fbName = M::languages.noNameText(M::indexLanguage);
+    const auto& noNames = M::languages.noNameTexts;
+    if (M::fbName == "Null" && std::size_t(M::indexLanguage) < noNames.size()) M::fbName = noNames[std::size_t(M::indexLanguage)];
     return fromDevice;
 }
 

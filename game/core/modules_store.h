@@ -4,7 +4,6 @@
 // time the caller hands in.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ struct StoreLanguages {
     std::vector<std::string> shortCodes{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
     std::vector<bool> supported = std::vector<bool>(11, true);
     std::string deviceLanguageCode;                    // "" when unknown
-    std::function<std::string(int)> noNameText;        // localised topNoName of a language
+    std::vector<std::string> noNameTexts;              // localised topNoName by language index
 };
 
 struct ModulesStore {

@@ -218,7 +218,8 @@ TEST_F(ProgressStoreTest, DeviceLanguageIsTakenOnceWithoutLosingSettings) {
     M::SaveSettingValue();
 
     M::languages.deviceLanguageCode = "FR";
-    M::languages.noNameText = [](int language) { return "NoName" + std::to_string(language); };
+    M::languages.noNameTexts.clear();
+    for (int language = 0; language < 11; ++language) M::languages.noNameTexts.push_back("NoName" + std::to_string(language));
     Relaunch();
     EXPECT_EQ(M::indexLanguage, 2);
     EXPECT_EQ(M::autoCheckLang, 0);
