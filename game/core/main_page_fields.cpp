@@ -38,7 +38,7 @@ void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     });
     fields.Add("openDialog", [] { return nlohmann::json(OpenDialog()); });
     fields.Add("saveMeOpen", [&page] { return nlohmann::json(page.Lifecycle().Offer().IsOpen()); });
-    fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().tunTime); });
+    fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().Countdown().Counted()); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });
     fields.Add("introPlaying", [&page] { return nlohmann::json(page.IntroPlaying()); });
     fields.Add(

@@ -11,6 +11,7 @@
 #include "engine/core/behaviour.h"
 #include "game/core/page_run_scene.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/step_countdown.h"
 #include "game/core/swipe_input.h"
 
 namespace lw {
@@ -83,8 +84,8 @@ public:
     float runTimeAniStart = 0.0f;
     bool mesAniStart = false;
     int oldValueSkis = 0, oldValueKeys = 0;
-    int maxTime = 5;
-    int Runtime = 0;
+    // Seconds the rival's avatar waits for the high-score list, one try each.
+    StepCountdown avatarTries{5};
 
 private:
     void BindMethods();

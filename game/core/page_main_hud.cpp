@@ -119,12 +119,11 @@ void PageMainGame::ShowMissionsChallenge() {
 }
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (M::fbHighScore.empty() && Runtime + 1 <= maxTime) {
-        ++Runtime;
+    if (M::fbHighScore.empty() && avatarTries.Step()) {
         Invoke("CheckAvatarEnemy", 1.0);
         return;
     }
-    Runtime = 0;
+    avatarTries.Start(avatarTries.Total());
     UpdateAvatarEnemy();
 }
 

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "game/core/modules_feedback.h"
+#include "game/core/step_countdown.h"
 
 namespace lw {
 
 class PanelShowUseItem : public ItemTimerPanel {
 public:
-    // Duration in physics steps, and the steps counted so far.
-    int totalTime = 0;
-    int runTimeCool = 0;
+    // The duration in physics steps and the steps counted so far.
+    StepCountdown cool;
     // Whether closing also ends the power-up on the hero.
     bool handleContent = true;
 

@@ -109,7 +109,7 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
     for (const auto& [name, type] : kTimedKinds) {
         fields.Add(std::string("panel.") + name, [type = type] {
             for (const PanelShowUseItem* panel : Panels())
-                if (panel->codeItemNow == type) return Json(std::max(panel->totalTime - panel->runTimeCool, 0));
+                if (panel->codeItemNow == type) return Json(panel->cool.Left());
             return Json(-1);
         });
     }

@@ -128,7 +128,7 @@ TEST_F(RunLifecycleTest, LongRunOfRevivalsNeverAddsKeys) {
 TEST_F(RunLifecycleTest, OfferLastsThreeSecondsOfPhysicsSteps) {
     M::bonusFirst = 1;
     Crash();
-    EXPECT_EQ(run_.Offer().totalTime, 150);
+    EXPECT_EQ(run_.Offer().Countdown().Total(), 150);
     PhysicsSteps(75);
     EXPECT_FLOAT_EQ(run_.Offer().RingFill(), 0.5f);
     PhysicsSteps(75);
