@@ -60,7 +60,7 @@ void RegisterGameScenes(GameContext& game) {
             GameObject& camera = BuildCameraAndLight(world);
             const TrackParts track = BuildTrack(world, content->track, camera);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
-            PageMainGame& page = BuildMainPage(game, MakeRunScene(track));
+            PageMainGame& page = BuildMainPage(game);
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);

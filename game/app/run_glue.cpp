@@ -3,8 +3,6 @@
 
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
-#include "game/language/all_languages.h"
-#include "game/online/online_pages.h"
 #include "game/runner/autoplay.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/camera_rig.h"
@@ -16,8 +14,7 @@
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
-#include "game/runner/lifecycle_hero_scene.h"
-#include "game/track/magnet_controller.h"
+#include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
 namespace lw {
@@ -35,52 +32,6 @@ HeroController* Hero() {
     return o ? o->GetBehaviour<HeroController>() : nullptr;
 }
 
-class GameRunScene final : public PageRunScene {
-public:
-    explicit GameRunScene(const TrackParts& track) : track_(track) {}
-    void LoadRivalList() override { lw::LoadRivalList(); }
-    void ResetHighItems() override {
-        if (track_.highItems) track_.highItems->ResetAllItems();
-    }
-    void ResetHeroItems() override {
-        if (HeroController* hero = Hero()) hero->ResetItemUse();
-    }
-    void RestartHero() override {
-        if (HeroController* hero = Hero()) hero->ReStart();
-    }
-    void RestartChaser() override {
-        if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
-    }
-    void ClearAround(const Vec3& centre, float radius) override { lw::ClearAround(centre, radius); }
-    std::optional<TrackResumePoint> GetPointRunTerrain() override { return track_.terrain->GetPointRunTerrain(); }
-
-private:
-    TrackParts track_;
-};
-
-// The hero's calls out: the lifecycle and widgets, plus the camera and chaser.
-class GameHeroScene final : public LifecycleHeroScene {
-public:
-    using LifecycleHeroScene::LifecycleHeroScene;
-    void ResetTimeFollow() override {
-        if (CameraController* c = FindCameraController(World::Current())) c->ResetTimeFollow();
-    }
-    void SetTimeFollow(float seconds) override {
-        if (CameraController* c = FindCameraController(World::Current())) c->timeFollow = seconds;
-    }
-    void SetObjectFollow(GameObject* target) override {
-        if (CameraController* c = FindCameraController(World::Current())) c->SetObjectFollow(target);
-    }
-    void SetChaserNearFarPoint(bool newPointX) override {
-        if (EnemyController* chaser = FindChaser(World::Current())) chaser->SetNearFarPoint(newPointX);
-    }
-    std::string Localised(std::string_view key) override { return AllLanguages::Text(key); }
-    bool DrawnByMagnet(const GameObject& coin) override {
-        const auto* pull = coin.GetBehaviour<MoveToMagnet>();
-        return pull && pull->Enabled();
-    }
-};
-
 // The run's characters and their intro, on the main camera: it goes with
 // the scene, and so do the ports that call it. It also lays the track once
 // the pool is filled (the loading scene fills it first; a run that starts at
@@ -88,7 +39,7 @@ public:
 class RunGlue : public Behaviour {
 public:
     RunGlue(GameContext& game, const TrackParts& track, PageMainGame& page)
-        : game_(game), track_(track), heroScene_(page.Lifecycle(), page.Scene()) {}
+        : game_(game), track_(track), lifecycle_(page.Lifecycle()) {}
 
     void Update() override {
         if (!track_.pool->Done()) return;
@@ -107,7 +58,7 @@ public:
 private:
     GameContext& game_;
     TrackParts track_;
-    GameHeroScene heroScene_;
+    RunLifecycle& lifecycle_;
     ObjectRef policeCar_;
     Vec3 chaserTarget_{0.0f};
     bool charactersPending_ = false;  // asked for before the track was laid
@@ -122,7 +73,7 @@ void RunGlue::CreateCharacters() {
     }
     const Vec3 ground(0.0f, M::pointHeroTerrain, 0.0f);
     if (GameObject* old = M::mainCharacter.Get()) world.DestroyImmediate(old);
-    HeroController& hero = CreateHero(world, game_.content, M::codeHeroUse, &heroScene_);
+    HeroController& hero = CreateHero(world, game_.content, M::codeHeroUse, &lifecycle_);
     // A stored choice without a template falls back to the first character.
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.CallAniMenu("hero_idle", 1.0f, true);
@@ -181,7 +132,7 @@ void RunGlue::ResetTrack() {
     }
 }
 
-void ConnectHeroPorts(RunGlue& glue, ScenePorts& ports) {
+void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& ports) {
     ports.heroMove = [](SwipeDirection direction, bool first) {
         HeroController* hero = Hero();
         if (!hero) return;
@@ -199,21 +150,35 @@ void ConnectHeroPorts(RunGlue& glue, ScenePorts& ports) {
         HeroController* hero = Hero();
         return hero ? hero->GetGroundNear() : 0.0f;
     };
+    ports.resetHeroItems = [] {
+        if (HeroController* hero = Hero()) hero->ResetItemUse();
+    };
+    ports.restartHero = [] {
+        if (HeroController* hero = Hero()) hero->ReStart();
+    };
+    ports.restartChaser = [] {
+        if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
+    };
+    ports.clearAround = [](const Vec3& centre, float radius) { ClearAround(centre, radius); };
     ports.createCharacters = [&glue] { glue.CreateCharacters(); };
     ports.setupCharacterStart = [&glue] { return glue.SetupCharacterStart(); };
     ports.stepCharacterIntro = [&glue](float dt) { glue.StepCharacterIntro(dt); };
     ports.setupCharacterPlay = SetupCharacterPlay;
     ports.resetTrack = [&glue] { glue.ResetTrack(); };
+    ports.resetHighItems = [highItems = track.highItems] {
+        if (highItems) highItems->ResetAllItems();
+    };
+    ports.pointRunTerrain = [terrain = track.terrain]() -> std::optional<TrackResumePoint> {
+        return terrain->GetPointRunTerrain();
+    };
 }
 
 }  // namespace
 
-std::unique_ptr<PageRunScene> MakeRunScene(const TrackParts& track) { return std::make_unique<GameRunScene>(track); }
-
 void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, GameObject& camera,
                 GameObject& lighting, ScenePorts& ports) {
     AttachCameraController(camera, &lighting);
-    ConnectHeroPorts(camera.AddBehaviour<RunGlue>(game, track, page), ports);
+    ConnectCharacterPorts(camera.AddBehaviour<RunGlue>(game, track, page), track, ports);
     RegisterHeroFields(game.runtime.Fields());
     RegisterChaserCameraFields(game.runtime.Fields(), game.runtime.GetWorld());
 }

@@ -84,7 +84,7 @@ GameObject& AddDialog(World& world, ui::Widget& uiRoot, const std::string& file,
 
 }  // namespace
 
-PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> scene) {
+PageMainGame& BuildMainPage(GameContext& game) {
     World& world = game.runtime.GetWorld();
     ui::Widget& uiRoot = game.runtime.Ui().Root();
     const auto ui = game.content / "ui";
@@ -95,7 +95,7 @@ PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> sce
     // The page comes first, so it reads the back key before any dialog closes
     // itself on the same press.
     GameObject& camera = CameraObject(world);
-    PageMainGame& page = camera.AddBehaviour<PageMainGame>(std::move(scene));
+    PageMainGame& page = camera.AddBehaviour<PageMainGame>();
     camera.AddBehaviour<UiAnimator>("mainPage", WidgetOf<ui::Widget>(&main));
     page.buttonItemLayout = (ui / "button_item_buy.json").string();
 

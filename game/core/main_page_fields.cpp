@@ -32,7 +32,7 @@ std::string OpenDialog() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
-        if (const NextPage last = page.Scene().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
+        if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");
     });

@@ -7,7 +7,6 @@
 #include "game/core/game_context.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
-#include "game/core/page_run_scene.h"
 #include "game/core/scene_ports.h"
 
 namespace lw {
@@ -26,12 +25,6 @@ bool IsActive(const ObjectRef& ref) {
 
 }  // namespace
 
-PageMainGame::PageMainGame(std::unique_ptr<PageRunScene> scene)
-    : scene_(scene ? std::move(scene) : std::make_unique<PageRunScene>()), lifecycle_(*scene_) {
-    scene_->AttachPage(*this);
-}
-
-PageMainGame::~PageMainGame() = default;
 
 void PageMainGame::Awake() {
     swipes_.KeepOrigins();
@@ -73,7 +66,7 @@ void PageMainGame::ResetGame() {
     SetActive(containUIPlay, false);
     SetTextOf(M::textCoinPlay, "0");
     M::PlayAudioClipLoop(M::audioBackgrond, &Object());
-    scene_->FireTrigger(Object(), "TriReset");
+    Widgets().FireTrigger(Object(), "TriReset");
 
     SetActive(M::containMainGame, true);
     for (const ObjectRef* page : {&M::containHeroConstruct, &M::containAchievement, &M::containShopItem,
@@ -90,7 +83,7 @@ void PageMainGame::ResetGame() {
     InputButtonUp();
     touchId_ = -1;
     CancelInvoke("CheckAvatarEnemy");
-    scene_->ClearLastPage();
+    lifecycle_.ClearLastPage();
 
     lifecycle_.ResetGame();
     if (ScenePorts* ports = CurrentPorts()) {
@@ -110,9 +103,9 @@ void PageMainGame::CheckTapNow() {
 }
 
 void PageMainGame::ClickPlayGame(bool playAudio) {
-    if (playAudio) scene_->PlaySound(M::audioTapPlay);
-    scene_->PlaySound(M::audioPoStart);
-    scene_->FireTrigger(Object(), "TriPlay");
+    if (playAudio) M::PlayAudioClipFree(M::audioTapPlay, false);
+    M::PlayAudioClipFree(M::audioPoStart, false);
+    Widgets().FireTrigger(Object(), "TriPlay");
     SetActive(rateBox, false);
     SetActive(containUIMenu, false);
 }
@@ -120,7 +113,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 void PageMainGame::StartMainGame() { lifecycle_.StartMainGame(); }
 
 void PageMainGame::SetupCharacterStart() {
-    scene_->PlaySound(M::audioSurprise);
+    M::PlayAudioClipFree(M::audioSurprise, false);
     const ScenePorts* ports = CurrentPorts();
     timeAniStart = ports && ports->setupCharacterStart ? ports->setupCharacterStart() : 1.0f;
     runTimeAniStart = 0.0f;
@@ -181,7 +174,7 @@ void PageMainGame::EndIntro() {
     lifecycle_.SetAllowHoverbike(false);
     SetActive(M::panelGameGuide, true);
     if (GameObject* guide = M::panelGameGuide.Get())
-        if (GameObject* text = M::GetChildObject(guide, "TextGuide")) scene_->SetText(*text, Localised("playSwipeLeft"));
+        if (GameObject* text = M::GetChildObject(guide, "TextGuide")) Widgets().SetText(*text, Localised("playSwipeLeft"));
     M::distanceEnemy = 2;
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "game/core/page_run_scene.h"
 #include "game/core/run_lifecycle.h"
 #include "game/core/step_countdown.h"
 #include "game/core/swipe_input.h"
@@ -18,9 +17,7 @@ namespace lw {
 
 class PageMainGame : public Behaviour {
 public:
-    // `scene` serves the run lifecycle; null gives the page's own widget scene.
-    explicit PageMainGame(std::unique_ptr<PageRunScene> scene = nullptr);
-    ~PageMainGame() override;
+    PageMainGame() : lifecycle_(this) {}
 
     // Scene references. Containers and texts of the page itself.
     ObjectRef containUIMenu, containUIPlay;
@@ -47,7 +44,7 @@ public:
     void SetupCharacterStart();
     void SetupCharacterPlay();
     RunLifecycle& Lifecycle() { return lifecycle_; }
-    PageRunScene& Scene() { return *scene_; }
+    RunWidgets& Widgets() { return lifecycle_.Widgets(); }
 
     // Touch input; positions in the game viewport's pixels.
     void InputButtonDown(Vec2 p);
@@ -103,7 +100,6 @@ private:
     void CheckAvatarEnemy();
     void EffectAddSkisKeys();
 
-    std::unique_ptr<PageRunScene> scene_;
     RunLifecycle lifecycle_;
     SwipeRecognizer swipes_;
     std::map<std::string, std::function<void()>> buttonActions_;

@@ -10,7 +10,6 @@
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
 #include "game/core/modules.h"
-#include "game/core/page_run_scene.h"
 #include "game/core/scene_ports.h"
 
 namespace lw {
@@ -123,7 +122,7 @@ void PageMainGame::BindButtonAction(const std::string& handler, std::function<vo
 
 void PageMainGame::RunButton(const std::string& handler) {
     // The native pages bring their own feedback.
-    if (handler != "Yinsi" && handler != "kefu") scene_->PlaySound(M::audioButton);
+    if (handler != "Yinsi" && handler != "kefu") M::PlayAudioClipFree(M::audioButton, false);
     const auto it = buttonActions_.find(handler);
     if (it != buttonActions_.end() && it->second)
         it->second();

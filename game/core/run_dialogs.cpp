@@ -9,7 +9,6 @@
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/page_run_scene.h"
 
 namespace lw {
 namespace {
@@ -28,7 +27,7 @@ bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Ge
 }  // namespace
 
 void RunDialog::Awake() {
-    BindMethod("PlayAudioShow", [this] { page_.Scene().PlaySound(M::audioShowMessage); });
+    BindMethod("PlayAudioShow", [this] { M::PlayAudioClipFree(M::audioShowMessage, false); });
     BindMethod("DeactiveBox", [this] { Object().SetActive(false); });
     BindButtons();
 }
@@ -49,7 +48,7 @@ bool MessageSaveMe::StartShowMessage() {
     SetChildText(box, "TotalTextKey", std::to_string(M::totalKey), false);
     SetChildText(box, "TextKey", std::to_string(page_.Lifecycle().SaveMePrice()), false);
     ShowRing();
-    page_.Scene().FireTrigger(box, "TriOpen");
+    page_.Widgets().FireTrigger(box, "TriOpen");
     return true;
 }
 
@@ -75,7 +74,7 @@ void MessageSaveMe::BindButtons() {
 void MessageBuyKeys::StartShowMessage(int needed) {
     page_.UpdateNeedKeys(needed);
     page_.UpdateKeys();
-    page_.Scene().FireTrigger(Object(), "TriOpen");
+    page_.Widgets().FireTrigger(Object(), "TriOpen");
 }
 
 void MessageBuyKeys::ButtonApply() { page_.Lifecycle().BuyKeysApply(); }

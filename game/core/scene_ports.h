@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,16 @@
 namespace lw {
 
 class World;
+
+// The track's resume point as the track reports it.
+struct TrackResumePoint {
+    float sceneIndex = 0.0f;
+    float runIndex = 0.0f;
+    float depth = 0.0f;
+    float groundHeight = 0.0f;
+    std::string pendingCodes;  // chunk codes joined with ";"
+};
+
 
 // One per scene, on the scene's own "ScenePorts" object, so it goes with the
 // scene and no port outlives what it captured. The app fills the ports while
@@ -32,6 +43,9 @@ public:
     std::function<void()> heroUseSkis;
     std::function<void(TypeItems)> heroRunFunctionItem;
     std::function<float()> heroGroundNear;
+    // A revival: the hero's power-ups end, then it runs again.
+    std::function<void()> resetHeroItems;
+    std::function<void()> restartHero;
 
     // The menu's characters: build them, start the intro (its length in
     // seconds), move them one intro frame, and put them in place to run.
@@ -39,13 +53,21 @@ public:
     std::function<float()> setupCharacterStart;
     std::function<void(float dt)> stepCharacterIntro;
     std::function<void()> setupCharacterPlay;
+    // A revival: the chaser starts over and the track around the hero is cleared.
+    std::function<void()> restartChaser;
+    std::function<void(const Vec3& centre, float radius)> clearAround;
 
-    // The track, camera and fog part of the reset to the menu.
+    // The track, camera and fog part of the reset to the menu; the track's
+    // high items back in place; where a quit run would resume.
     std::function<void()> resetTrack;
+    std::function<void()> resetHighItems;
+    std::function<std::optional<TrackResumePoint>()> pointRunTerrain;
 
     // The online pages: CallStart of the page behaviour on a page container's
-    // "MainCamera", and the high-score chase's flying avatar and picture.
+    // "MainCamera", the rivals of a new run, and the high-score chase's
+    // flying avatar and picture.
     std::function<void(GameObject& pageCamera)> callStartPage;
+    std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
 };

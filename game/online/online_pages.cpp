@@ -127,6 +127,7 @@ OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports) {
     rivalLoader = online.Ref();
 
     ports.callStartPage = [](GameObject& camera) { CallStartOnlinePage(camera); };
+    ports.loadRivalList = LoadRivalList;
     return pages;
 }
 

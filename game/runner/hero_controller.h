@@ -15,10 +15,11 @@
 namespace lw {
 
 class BoxCollider;
+class CameraController;
 class ClipPlayer;
-class HeroScene;
 class ItemInformation;
 class Rigidbody;
+class RunLifecycle;
 
 // Clip slots of a character ("aniRunNormal" -> clip names); a slot with
 // several clips plays one of them picked at random.
@@ -59,8 +60,9 @@ public:
     // takes the board of Modules.codeSkisUse.
     ObjectRef mySkis;
 
-    // Not owned; none leaves every outside call undone.
-    HeroScene* scene = nullptr;
+    // The run it belongs to: its save-me offer, game over, hoverbike lock and
+    // widgets. Not owned; none leaves those calls undone.
+    RunLifecycle* lifecycle = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -180,6 +182,7 @@ private:
     GameObject* ColliderObject() const;
     Vec3 ProbePoint() const;
     void Sound(const std::string& clip);
+    CameraController* Camera() const;
 
     // Lanes, rises and the per-frame steps.
     void MoveHero(bool moveLeft);

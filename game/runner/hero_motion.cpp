@@ -8,8 +8,8 @@
 #include "engine/anim/clip_player.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
-#include "game/runner/hero_scene.h"
 
 namespace lw {
 namespace {
@@ -61,7 +61,7 @@ void HeroController::MoveHero(bool moveLeft) {
     }
     ResetDown(false, false);
     speedMove_ = numSpeedAct * speedMoveLeftRight;
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
     doneMoveLeftRight_ = false;
     // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
@@ -174,7 +174,7 @@ void HeroController::JumpHero() {
     timeBeginJump_ = 1.0f;
     addMoreMove_ = HeroCommand::none;
     mesStartJump_ = true;
-    if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_);
+    if (CameraController* camera = Camera()) camera->timeFollow = PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_;
 }
 
 void HeroController::RunJumpHero() {
@@ -192,7 +192,7 @@ void HeroController::RunJumpHero() {
     const Vec3 moved = MoveTowards(position, target, speedJump_ / timeBeginJump_ * FrameTime(GetWorld()));
     Object().SetPosition(moved);
     if (moved.y < maxHeightJump_) {
-        if (PoweredFlight() && scene) scene->SetTimeFollow(timeLerpJump_ * moved.y);
+        if (CameraController* camera = Camera(); PoweredFlight() && camera) camera->timeFollow = timeLerpJump_ * moved.y;
         return;
     }
     SetFallJumpHero();
@@ -228,7 +228,7 @@ void HeroController::SetFallJumpHero() {
     if (M::useJumper) RemoveJumperItem(true);
     else if (M::useRocket) RemoveRocketItem(true);
     else RemoveCableItem(true);
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
 }
 
 void HeroController::MoveDown(bool checkMoreMove) {
@@ -295,7 +295,7 @@ void HeroController::LeaveGround() {
     if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
         checkFalling_ = true;
         SetAniFalling();
-        if (scene) scene->ResetTimeFollow();
+        if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     }
 }
 
@@ -304,7 +304,7 @@ void HeroController::HandleOnTerrain() {
     mesStartJump_ = false;
     doneJumpHero_ = true;
     checkFalling_ = false;
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     statusHero = StatusHero::run;
 }
 

@@ -160,7 +160,7 @@ void RegisterRunnerPrefabTypes() {
 }
 
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
-                           HeroScene* scene) {
+                           RunLifecycle* lifecycle) {
     RegisterRunnerPrefabTypes();
     const std::filesystem::path file = contentDir / "characters" / (code + ".json");
     std::ifstream in(file);
@@ -185,7 +185,7 @@ HeroController& CreateHero(World& world, const std::filesystem::path& contentDir
         world.DestroyImmediate(root);
         throw ContentError(file.string() + ": the root has no HeroController");
     }
-    hero->scene = scene;
+    hero->lifecycle = lifecycle;
     Modules::mainCharacter = root->Ref();
     return *hero;
 }

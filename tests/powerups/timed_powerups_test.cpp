@@ -84,12 +84,12 @@ TEST_F(PowerUpTest, MultiplierDoublesOnceAndDropsByWhatItAdded) {
     hero_->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
     EXPECT_EQ(M::xPointPlayer, 3) << "the booster adds one for the run";
     Frames(30);
-    EXPECT_EQ(scene_.lastText, "x3");
+    EXPECT_EQ(Shown(M::textXPointPlay), "x3");
     Panel(TypeItems::xpoint)->RemovePanel(true);
     Frames(30);
     EXPECT_FALSE(M::useXPoint);
     EXPECT_EQ(M::xPointPlayer, 2) << "back to the booster's 2, not 1";
-    EXPECT_EQ(scene_.lastText, "x2");
+    EXPECT_EQ(Shown(M::textXPointPlay), "x2");
 }
 
 TEST_F(PowerUpTest, GroundPanelsPauseDuringFlightsAndOutsideTheRunFlightPanelsDoNot) {
