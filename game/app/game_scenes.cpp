@@ -40,15 +40,14 @@ GameObject& BuildCameraAndLight(World& world) {
 
 }  // namespace
 
-void RegisterGameScenes(GameContext& game) {
+void RegisterGameScenes(GameContext& game, Runtime& runtime) {
     content = std::make_unique<SceneContent>();
     content->track = LoadTrackContent(game.content / "track");
-    Runtime& runtime = game.runtime;
     World& world = runtime.GetWorld();
     PrepareFeedback(game);
     world.RegisterScene(kLoadingScene, [&game] {
         return SceneSteps{[&game] {
-            ConnectLanguagePorts(OpenScenePorts(game.runtime.GetWorld()));
+            ConnectLanguagePorts(OpenScenePorts(game.world));
             BuildLoadingScene(game, {});
         }};
     });
@@ -64,8 +63,9 @@ void RegisterGameScenes(GameContext& game) {
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
+            runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
-            BuildOnlinePages(game, ports);
+            BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
         }};
     });

@@ -75,8 +75,8 @@ void ApplyDeployment(const fs::path& content, const fs::path& data, const AppOpt
 
 GameSession::GameSession(const AppOptions& options)
     : runtime_(RuntimeOptionsFor(options)),
-      game_{runtime_, platform_, FindContent(options.content), {options.autoplay}},
-      current_(game_),
+      game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
+            platform_, runtime_.Device().id, FindContent(options.content), {options.autoplay}},
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     LoadContent(game_.content, runtime_.Fonts());
@@ -86,7 +86,7 @@ GameSession::GameSession(const AppOptions& options)
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
     RegisterEngineTestScene(runtime_);
-    RegisterGameScenes(game_);
+    RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.
     const char* firstScene = options.headless ? "Main" : kLoadingScene;
     runtime_.GetWorld().LoadScene(options.scene == "engine-test" ? "engine-test" : firstScene);

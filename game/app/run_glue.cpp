@@ -179,8 +179,8 @@ void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, 
                 GameObject& lighting, ScenePorts& ports) {
     AttachCameraController(camera, &lighting);
     ConnectCharacterPorts(camera.AddBehaviour<RunGlue>(game, track, page), track, ports);
-    RegisterHeroFields(game.runtime.Fields());
-    RegisterChaserCameraFields(game.runtime.Fields(), game.runtime.GetWorld());
+    RegisterHeroFields(game.fields);
+    RegisterChaserCameraFields(game.fields, game.world);
 }
 
 }  // namespace lw

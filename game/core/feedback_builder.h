@@ -37,7 +37,11 @@ PauseDialogs BuildPauseDialogs(World& world, ui::Widget& uiRoot, const std::file
 void BuildHudFeedback(World& world, const std::filesystem::path& uiFolder);
 
 // Everything above for the running game and its main page, with the sound
-// pool on the main camera, the pause button and the pause on focus loss.
+// pool on the main camera and the pause button.
 void BuildFeedback(GameContext& game, PageMainGame& page);
+
+// What the game does when its window loses focus: the pause, where a finger
+// could press the pause button of the page on `pageObject`.
+void PauseOnFocusLoss(const ObjectRef& pageObject);
 
 }  // namespace lw

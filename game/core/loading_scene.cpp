@@ -16,9 +16,9 @@ ObjectRef Part(GameObject& root, const char* name) {
 }  // namespace
 
 void BuildLoadingScene(GameContext& game, const LoadingPool& pool, const std::string& nextScene) {
-    World& world = game.runtime.GetWorld();
+    World& world = game.world;
     const auto file = (game.content / "ui" / "loading_scene.json").string();
-    GameObject& page = InstantiateLayout(world, file, game.runtime.Ui().Root(), nullptr);
+    GameObject& page = InstantiateLayout(world, file, game.ui.Root(), nullptr);
     if (GameObject* effect = page.FindDescendant("EffectPanel")) effect->AddBehaviour<UiAnimator>("transition");
     auto& text = page.AddBehaviour<TextLoading>();
     text.textLoading = Part(page, "TextLoading");

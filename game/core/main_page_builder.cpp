@@ -85,8 +85,8 @@ GameObject& AddDialog(World& world, ui::Widget& uiRoot, const std::string& file,
 }  // namespace
 
 PageMainGame& BuildMainPage(GameContext& game) {
-    World& world = game.runtime.GetWorld();
-    ui::Widget& uiRoot = game.runtime.Ui().Root();
+    World& world = game.world;
+    ui::Widget& uiRoot = game.ui.Root();
     const auto ui = game.content / "ui";
 
     GameObject& main = InstantiateLayout(world, (ui / "main_page.json").string(), uiRoot, nullptr);
@@ -95,7 +95,7 @@ PageMainGame& BuildMainPage(GameContext& game) {
     // The page comes first, so it reads the back key before any dialog closes
     // itself on the same press.
     GameObject& camera = CameraObject(world);
-    PageMainGame& page = camera.AddBehaviour<PageMainGame>();
+    PageMainGame& page = camera.AddBehaviour<PageMainGame>(&game);
     camera.AddBehaviour<UiAnimator>("mainPage", WidgetOf<ui::Widget>(&main));
     page.buttonItemLayout = (ui / "button_item_buy.json").string();
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
@@ -25,6 +25,8 @@ bool IsActive(const ObjectRef& ref) {
 
 }  // namespace
 
+
+const Input* PageMainGame::GameInput() const { return game_ ? &game_->input : nullptr; }
 
 void PageMainGame::Awake() {
     swipes_.KeepOrigins();
@@ -131,7 +133,7 @@ void PageMainGame::Update() {
         touchId_ = -1;
         return;
     }
-    Input& input = Game().runtime.GetInput();
+    const Input& input = game_->input;
     if (input.HasGesture(Gesture::Back) && CheckNoMessageShow()) {
         if (M::statusGame == StatusGame::play)
             ButtonPauseGameClick();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "game/core/game_context.h"
 #include "game/core/run_lifecycle.h"
 #include "game/core/step_countdown.h"
 #include "game/core/swipe_input.h"
@@ -17,7 +18,9 @@ namespace lw {
 
 class PageMainGame : public Behaviour {
 public:
-    PageMainGame() : lifecycle_(this) {}
+    // `game` gives the page its input and viewport; without one (tests of a
+    // part alone) the page reads no input.
+    explicit PageMainGame(const GameContext* game = nullptr) : game_(game), lifecycle_(this) {}
 
     // Scene references. Containers and texts of the page itself.
     ObjectRef containUIMenu, containUIPlay;
@@ -45,6 +48,8 @@ public:
     void SetupCharacterPlay();
     RunLifecycle& Lifecycle() { return lifecycle_; }
     RunWidgets& Widgets() { return lifecycle_.Widgets(); }
+    // The input its dialogs read the back key from; none without a game.
+    const Input* GameInput() const;
 
     // Touch input; positions in the game viewport's pixels.
     void InputButtonDown(Vec2 p);
@@ -100,6 +105,7 @@ private:
     void CheckAvatarEnemy();
     void EffectAddSkisKeys();
 
+    const GameContext* game_;
     RunLifecycle lifecycle_;
     SwipeRecognizer swipes_;
     std::map<std::string, std::function<void()>> buttonActions_;

@@ -8,7 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
 
@@ -17,13 +18,13 @@ namespace {
 
 using M = Modules;
 
-Vec2 ViewportSize() {
-    const ui::Rect& v = Game().runtime.Ui().Viewport();
+Vec2 ViewportSize(const ui::Ui& ui) {
+    const ui::Rect& v = ui.Viewport();
     return {v.width, v.height};
 }
 
-Vec2 ToViewport(Vec2 window) {
-    const ui::Rect& v = Game().runtime.Ui().Viewport();
+Vec2 ToViewport(const ui::Ui& ui, Vec2 window) {
+    const ui::Rect& v = ui.Viewport();
     return window - Vec2(v.x, v.y);
 }
 
@@ -44,7 +45,7 @@ constexpr std::pair<const char*, const char*> kMenuButtons[] = {
 void PageMainGame::UpdateValueSensitivity() { swipes_.UpdateValueSensitivity(M::valueSensitivity); }
 
 void PageMainGame::InputButtonDown(Vec2 p) {
-    if (swipes_.InputButtonDown(p, ViewportSize())) {
+    if (swipes_.InputButtonDown(p, ViewportSize(game_->ui))) {
         UseSkis();
         return;
     }
@@ -54,7 +55,7 @@ void PageMainGame::InputButtonDown(Vec2 p) {
 }
 
 void PageMainGame::InputButtonStay(Vec2 p) {
-    if (const auto command = swipes_.InputButtonStay(p, ViewportSize())) Swipe(command->direction, command->first);
+    if (const auto command = swipes_.InputButtonStay(p, ViewportSize(game_->ui))) Swipe(command->direction, command->first);
 }
 
 void PageMainGame::InputButtonUp() { swipes_.InputButtonUp(); }
@@ -70,8 +71,7 @@ void PageMainGame::UseSkis() {
 }
 
 void PageMainGame::ReadTouches() {
-    lw::Runtime& runtime = Game().runtime;
-    const Input& input = runtime.GetInput();
+    const Input& input = game_->input;
     if (touchId_ >= 0) {
         const Touch* touch = input.FindTouch(touchId_);
         if (!touch) {
@@ -79,7 +79,7 @@ void PageMainGame::ReadTouches() {
             touchId_ = -1;
             return;
         }
-        InputButtonStay(ToViewport(touch->position));
+        InputButtonStay(ToViewport(game_->ui, touch->position));
         if (touch->phase == TouchPhase::Ended) {
             InputButtonUp();
             touchId_ = -1;
@@ -88,15 +88,15 @@ void PageMainGame::ReadTouches() {
     }
     for (const Touch& touch : input.Touches()) {
         // A touch that began on a button or dialog is the interface's.
-        if (touch.phase != TouchPhase::Began || runtime.Ui().IsTouchOverUi(touch.id)) continue;
+        if (touch.phase != TouchPhase::Began || game_->ui.IsTouchOverUi(touch.id)) continue;
         touchId_ = touch.id;
-        InputButtonDown(ToViewport(touch.position));
+        InputButtonDown(ToViewport(game_->ui, touch.position));
         return;
     }
 }
 
 void PageMainGame::ReadGestures() {
-    for (const Gesture g : Game().runtime.GetInput().Gestures()) {
+    for (const Gesture g : game_->input.Gestures()) {
         switch (g) {
             case Gesture::SwipeLeft: Swipe(SwipeDirection::left, true); break;
             case Gesture::SwipeRight: Swipe(SwipeDirection::right, true); break;

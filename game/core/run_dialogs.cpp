@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
@@ -22,8 +22,6 @@ void SetChildText(GameObject& dialog, const char* child, const std::string& valu
     if (localisedFont) text->style.fontId = LanguageFontId(false);
 }
 
-bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
-
 }  // namespace
 
 void RunDialog::Awake() {
@@ -33,7 +31,7 @@ void RunDialog::Awake() {
 }
 
 void RunDialog::Update() {
-    if (BackPressed()) BackKey();
+    if (const Input* input = page_.GameInput(); input && input->HasGesture(Gesture::Back)) BackKey();
 }
 
 void RunDialog::OnClick(const char* button, std::function<void()> handler) {

@@ -33,6 +33,7 @@ void EnsureScoreClient(Runtime& runtime) {
     World& world = runtime.GetWorld();
     GameObject& holder = world.Create("ScoreClient");
     holder.AddBehaviour<ScoreClient>(runtime.Http(), runtime.Device());
+    holder.AddBehaviour<AvatarPainter>(runtime.GetRenderer(), runtime.UiDraw());
     world.KeepOnLoad(&holder);
 }
 
@@ -111,16 +112,17 @@ nlohmann::json Names(const Leaderboard* board) { return board ? nlohmann::json(b
 
 }  // namespace
 
-OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports) {
-    Runtime& runtime = game.runtime;
-    World& world = runtime.GetWorld();
+OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& ports) {
+    World& world = game.world;
     EnsureScoreClient(runtime);
     const std::string ui = (game.content / "ui").string();
-    ui::Widget& uiRoot = runtime.Ui().Root();
+    ui::Widget& uiRoot = game.ui.Root();
 
     OnlinePages pages;
     pages.achievement = &BuildAchievement(world, uiRoot, ui, game.platform);
+    pages.achievement->input = &game.input;
     pages.highScore = &BuildHighScore(world, uiRoot, ui);
+    pages.highScore->input = &game.input;
     GameObject& online = world.Create("OnlineServices");
     online.AddBehaviour<GetCountryPlayer>();
     pages.rivals = &online.AddBehaviour<LoadListEnemy>();

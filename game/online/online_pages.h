@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/driver/field_registry.h"
+#include "engine/runtime/runtime.h"
 #include "game/core/game_context.h"
 
 namespace lw {
@@ -24,7 +25,7 @@ struct OnlinePages {
 // fills the scene's callStartPage port so game over opens these pages. The
 // score client is created once and kept across scene loads. Throws
 // ui::LayoutError when a layout under content/ui is broken.
-OnlinePages BuildOnlinePages(GameContext& game, ScenePorts& ports);
+OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& ports);
 
 // CallStart of the result or new-high-score page whose "MainCamera" this is;
 // false when it is neither.

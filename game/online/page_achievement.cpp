@@ -3,7 +3,7 @@
 #include "game/online/page_achievement.h"
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
 #include "game/core/scene_ports.h"
@@ -13,12 +13,6 @@
 namespace lw {
 
 using namespace online;
-namespace {
-
-bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
-
-}  // namespace
-
 void PageAchievement::Awake() {
     BindMethod("BlinkDoubleCoin", [this] { BlinkDoubleCoin(); });
     BindMethod("PostScoreWorld", [this] { PostScoreWorld(); });
@@ -26,7 +20,7 @@ void PageAchievement::Awake() {
 }
 
 void PageAchievement::Update() {
-    if (BackPressed()) ButtonGoHomeClick();
+    if (input && input->HasGesture(Gesture::Back)) ButtonGoHomeClick();
 }
 
 void PageAchievement::OnDisable() { CancelInvoke(); }

@@ -11,10 +11,14 @@
 
 namespace lw {
 
+class Input;
+
 class PageAchievement : public Behaviour {
 public:
     // The rewarded video of the double-coins offer comes from `platform`.
     explicit PageAchievement(PlatformServices& platform) : platform_(platform) {}
+
+    const Input* input = nullptr;  // where the back key is read; none: no back key
 
     // Scene references (the page's widgets, as objects).
     ObjectRef textKey, textCoin, textHighScore, textHighCoin, fbScore;

@@ -2,7 +2,7 @@
 // on to the mystery box page or the result page.
 #include "game/online/page_high_score.h"
 
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
 #include "game/core/scene_ports.h"
@@ -14,7 +14,7 @@ namespace lw {
 using namespace online;
 
 void PageHighScore::Update() {
-    if (HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back)) TapToContinue();
+    if (input && input->HasGesture(Gesture::Back)) TapToContinue();
 }
 
 void PageHighScore::CallStart() {

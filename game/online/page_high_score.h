@@ -6,9 +6,12 @@
 
 namespace lw {
 
+class Input;
+
 class PageHighScore : public Behaviour {
 public:
     ObjectRef textHighScore, textTitleHighScore, textTapToContinue;
+    const Input* input = nullptr;  // where the back key is read; none: no back key
 
     void Update() override;
     void CallStart();

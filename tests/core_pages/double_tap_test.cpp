@@ -14,6 +14,7 @@
 #include "game/core/page_main_game.h"
 #include "game/core/scene_ports.h"
 #include "tests/prefs/temp_folder.h"
+#include "tests/support/runtime_game.h"
 #include "tests/support/test_platform.h"
 
 namespace lw {
@@ -34,14 +35,12 @@ protected:
         options.storeFolder = folder_.Path();
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, platform_, {}, {}});
-        SetGame(game_.get());
+        game_ = std::make_unique<GameContext>(test::RuntimeGame(*runtime_, platform_));
         OpenScenePorts(runtime_->GetWorld()).heroUseSkis = [this] { ++mounts_; };
-        page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>();
+        page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>(game_.get());
         runtime_->GetWorld().Step(0.0);
     }
     void TearDown() override {
-        SetGame(nullptr);
         page_ = nullptr;
         game_.reset();
         runtime_.reset();

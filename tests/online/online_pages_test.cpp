@@ -16,6 +16,7 @@
 #include "game/online/page_achievement.h"
 #include "game/online/page_high_score.h"
 #include "tests/online/live_service.h"
+#include "tests/support/runtime_game.h"
 #include "tests/support/test_platform.h"
 
 namespace lw::testing {
@@ -40,18 +41,16 @@ protected:
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
         LoadLanguageFonts(runtime_->Fonts());
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, platform_, Content(), {}});
-        SetGame(game_.get());
+        game_ = std::make_unique<GameContext>(lw::test::RuntimeGame(*runtime_, platform_, Content()));
         SaveLoadData::UseStore(&runtime_->Prefs());
         SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("TESTDEVICE01");
         service_.UseInGame();
-        pages_ = BuildOnlinePages(*game_, OpenScenePorts(runtime_->GetWorld()));
+        pages_ = BuildOnlinePages(*game_, *runtime_, OpenScenePorts(runtime_->GetWorld()));
         RegisterOnlineFields(runtime_->Fields());
         Frames(1);  // starts: the country code is stored
     }
     void TearDown() override {
         SaveLoadData::UseStore(nullptr);
-        SetGame(nullptr);
         game_.reset();
         runtime_.reset();
         std::error_code ec;
