@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 
 namespace lw {
@@ -11,6 +11,7 @@ namespace lw {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (lookedUp_) GetWorld().LookupChanged();
     GetWorld().RefreshBehaviour(*this);
 }
 

@@ -3,7 +3,7 @@
 // animation); then the scene and the interface are drawn.
 #include "engine/runtime/runtime.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/runtime/offline_http.h"
 
 namespace lw {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/driver/runner.h"
 #include "game/app/game_session.h"
 

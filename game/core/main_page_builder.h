@@ -11,7 +11,7 @@
 namespace lw {
 
 // The page sits on the object tagged "MainCamera" (created when missing).
-// Throws ui::LayoutError when a layout under content/ui is broken.
+// Throws ContentError when a layout under content/ui is broken.
 PageMainGame& BuildMainPage(GameContext& game);
 
 // "openPage", "openDialog" ("none" when nothing is open), "saveMeOpen", "saveMeSteps", "saveMePrice",

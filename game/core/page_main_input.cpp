@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/input/input.h"
@@ -19,12 +19,12 @@ namespace {
 using M = Modules;
 
 Vec2 ViewportSize(const ui::Ui& ui) {
-    const ui::Rect& v = ui.Viewport();
+    const Rect& v = ui.Viewport();
     return {v.width, v.height};
 }
 
 Vec2 ToViewport(const ui::Ui& ui, Vec2 window) {
-    const ui::Rect& v = ui.Viewport();
+    const Rect& v = ui.Viewport();
     return window - Vec2(v.x, v.y);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/core/button_item_buy.h"
 #include "game/core/modules.h"

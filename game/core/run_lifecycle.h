@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/object.h"
 #include "game/core/modules_field_list.h"
 #include "game/core/run_widgets.h"

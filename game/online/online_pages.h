@@ -24,7 +24,7 @@ struct OnlinePages {
 // Sets Modules::containAchievement and containHighScore (both hidden) and
 // fills the scene's callStartPage port so game over opens these pages. The
 // score client is created once and kept across scene loads. Throws
-// ui::LayoutError when a layout under content/ui is broken.
+// ContentError when a layout under content/ui is broken.
 OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& ports);
 
 // CallStart of the result or new-high-score page whose "MainCamera" this is;

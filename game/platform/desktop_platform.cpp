@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace lw {
 namespace {
