@@ -78,7 +78,8 @@ void ApplyDeployment(const fs::path& content, const fs::path& data, const AppOpt
 GameSession::GameSession(const AppOptions& options)
     : runtime_(RuntimeOptionsFor(options)),
       game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
-            platform_, runtime_.Device().id, FindContent(options.content), {options.autoplay}},
+            platform_, runtime_.Device().id, runtime_.DataFolderProblem(), FindContent(options.content),
+            {options.autoplay}},
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     LoadContent(game_.content, runtime_.Fonts());

@@ -1,7 +1,7 @@
 // What the game core is handed of the running game: the world, the input,
 // the interface, the sound device, the dump fields, the
-// platform services, the device id, the content folder and the options of
-// this run. The app fills it from its runtime; one exists per run.
+// platform services, the device id and data-folder state, the content folder
+// and the options of this run. The app fills it from its runtime; one exists per run.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +30,7 @@ struct GameContext {
     FieldRegistry& fields;
     PlatformServices& platform;
     std::string deviceId;           // the tamper key's source
+    std::string dataFolderProblem;  // why progress cannot be kept; "" when it can
     std::filesystem::path content;  // the content/ folder
     GameOptions options;
 };

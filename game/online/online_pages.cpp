@@ -98,6 +98,7 @@ PageHighScore& BuildHighScore(World& world, ui::Widget& uiRoot, const std::strin
     p.textHighScore = Child(page, "TextHighScore");
     p.textTitleHighScore = Child(page, "TextTitleHighScore");
     p.textTapToContinue = Child(page, "TextTapToContinue");
+    p.burst = Child(page, "Burst");
     OnClick(page, "ButtonTapToContinue", [&p] { p.TapToContinue(); });
     page.SetActive(false);
     return p;
@@ -121,6 +122,7 @@ OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& po
     OnlinePages pages;
     pages.achievement = &BuildAchievement(world, uiRoot, ui, game.platform);
     pages.achievement->input = &game.input;
+    pages.achievement->stylesFile = ui + "/styles.json";
     pages.highScore = &BuildHighScore(world, uiRoot, ui);
     pages.highScore->input = &game.input;
     GameObject& online = world.Create("OnlineServices");
@@ -178,6 +180,14 @@ void RegisterOnlineFields(FieldRegistry& fields) {
     fields.Add("online.worldAvatars", [] {
         const PageAchievement* page = Achievement();
         return page ? nlohmann::json(page->world.pictures) : nlohmann::json::array();
+    });
+    // The lists whose "Loading" a player can see.
+    fields.Add("online.loadingShown", [] {
+        nlohmann::json shown = nlohmann::json::array();
+        if (const PageAchievement* page = Achievement())
+            for (const Leaderboard* board : {&page->country, &page->world, &page->multiplayer})
+                if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
+        return shown;
     });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
     fields.Add(

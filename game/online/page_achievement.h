@@ -2,7 +2,10 @@
 // offer, the score post and the country, world and multiplayer leaderboards.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "game/online/score_board.h"
@@ -19,6 +22,7 @@ public:
     explicit PageAchievement(PlatformServices& platform) : platform_(platform) {}
 
     const Input* input = nullptr;  // where the back key is read; none: no back key
+    std::string stylesFile;        // the tabs' styles; none: the tabs keep their look
 
     // Scene references (the page's widgets, as objects).
     ObjectRef textKey, textCoin, textHighScore, textHighCoin, fbScore;
@@ -31,6 +35,11 @@ public:
         textTopMultiplayer, textLoginFB, textNoteBonus;
     ObjectRef textLoadingA, textLoadingB, textLoadingC, textLoadingD;
     bool statusPost = false;
+    // The tab buttons, in the order of the friend, country, world and
+    // multiplayer lists; the chosen one wears the "tabSelected" style.
+    static constexpr std::array<std::string_view, 4> kTabButtons{"ButtonTopFriend", "ButtonTopCountry",
+                                                                 "ButtonTopWorld", "ButtonTopMultiplayer"};
+    std::string selectedTab;
 
     void Awake() override;
     void Update() override;
@@ -59,6 +68,7 @@ private:
     PlatformServices& platform_;
     bool Shown() const;
     void Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab, std::optional<bool> multiplayerTab);
+    void SelectTab(std::string_view button);
     void Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty);
     void SetDoubleCoinColours(const Vec4& button, const Vec4& text);
 

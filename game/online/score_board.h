@@ -11,7 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui_render/ui_renderer.h"
 #include "game/core/modules_field_list.h"
-#include "game/online/score_protocol.h"
+#include "protocol/score_list.h"
 
 namespace lw {
 
@@ -35,7 +35,7 @@ struct Leaderboard {
 };
 
 // Replaces the built list with `rows`; avatars are fetched when `fetchAvatars`.
-void ShowScoreList(Leaderboard& board, const std::vector<ScoreEntry>& rows, bool fetchAvatars);
+void ShowScoreList(Leaderboard& board, const std::vector<protocol::ScoreEntry>& rows, bool fetchAvatars);
 void ShowLoading(Leaderboard& board, bool shown);
 
 // Turns arrived avatar pictures into interface sprites, replacing the texture

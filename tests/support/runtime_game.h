@@ -12,8 +12,8 @@
 namespace lw::test {
 
 inline GameContext RuntimeGame(Runtime& runtime, PlatformServices& platform, std::filesystem::path content = {}) {
-    return {runtime.GetWorld(), runtime.GetInput(), runtime.Ui(),        runtime.Audio(),  runtime.Fields(),
-            platform,           runtime.Device().id, std::move(content), GameOptions{}};
+    return {runtime.GetWorld(),  runtime.GetInput(),          runtime.Ui(),       runtime.Audio(), runtime.Fields(),
+            platform,            runtime.Device().id,         runtime.DataFolderProblem(), std::move(content), GameOptions{}};
 }
 
 }  // namespace lw::test
