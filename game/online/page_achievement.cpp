@@ -71,8 +71,8 @@ void PageAchievement::CallStart() {
     statusPost = false;
     if (ScoreClient* client = ScoreClient::Instance(); client && Shown()) {
         const ObjectRef self = ObjectRefOf();
-        client->PostScore([this, self](bool acknowledged) {
-            if (self) statusPost = acknowledged;
+        client->PostScore([this, self](bool) {
+            if (self) statusPost = true;
         });
     }
     Invoke("PostScoreWorld", 0.0);
@@ -94,7 +94,7 @@ void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhen
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<ScoreEntry>> rows) {
+    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<protocol::ScoreEntry>> rows) {
         if (!self) return;
         if (rows)
             ShowScoreList(board, *rows, Shown());

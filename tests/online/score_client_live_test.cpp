@@ -32,7 +32,7 @@ protected:
         return acknowledged.value_or(false);
     }
 
-    static std::vector<std::string> Names(const std::optional<std::vector<ScoreEntry>>& rows) {
+    static std::vector<std::string> Names(const std::optional<std::vector<protocol::ScoreEntry>>& rows) {
         std::vector<std::string> names;
         if (rows)
             for (const auto& row : *rows) names.push_back(row.name);
@@ -98,7 +98,7 @@ TEST_F(ScoreClientLiveTest, ListsComeBackRankedCappedAndTheCountryListHoldsOnlyT
     const auto country = reader.List(ScoreList::country);
     ASSERT_TRUE(country.has_value());
     EXPECT_EQ(country->size(), 17u);
-    EXPECT_TRUE(std::all_of(country->begin(), country->end(), [](const ScoreEntry& e) {
+    EXPECT_TRUE(std::all_of(country->begin(), country->end(), [](const protocol::ScoreEntry& e) {
         return std::stoi(e.name.substr(1)) % 2 == 1;
     }));
 
