@@ -6,7 +6,6 @@
 
 #include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
 #include "game/online/display_text.h"
@@ -38,23 +37,25 @@ void SetPlainText(GameObject* row, std::string_view child, const std::string& te
     }
 }
 
-// Textures by sprite name, so a rebuilt list reuses and frees them.
 void ShowAvatar(const std::string& sprite, ObjectRef image, const Image& picture) {
-    if (!HasGame()) return;
-    Runtime& runtime = Game().runtime;
-    Renderer* renderer = runtime.GetRenderer();
+    ScoreClient* client = ScoreClient::Instance();
+    if (auto* painter = client ? client->Object().GetBehaviour<AvatarPainter>() : nullptr)
+        painter->Show(sprite, image, picture);
+}
+
+}  // namespace
+
+// Textures by sprite name, so a rebuilt list reuses and frees them.
+void AvatarPainter::Show(const std::string& sprite, ObjectRef image, const Image& picture) {
     auto* widget = WidgetOf<ui::Image>(image);
-    if (!renderer || !widget) return;
-    static std::map<std::string, TextureHandle> textures;
-    if (auto old = textures.find(sprite); old != textures.end()) renderer->DestroyTexture(old->second);
-    textures[sprite] = renderer->CreateTexture(picture);
-    runtime.UiDraw().SetSprite(sprite, {textures[sprite], {}});
+    if (!renderer_ || !widget) return;
+    if (auto old = textures_.find(sprite); old != textures_.end()) renderer_->DestroyTexture(old->second);
+    textures_[sprite] = renderer_->CreateTexture(picture);
+    draw_.SetSprite(sprite, {textures_[sprite], {}});
     widget->sprite = sprite;
     widget->spriteAspect = float(picture.width) / float(picture.height);
     widget->preserveAspect = true;
 }
-
-}  // namespace
 
 void FetchAvatarInto(const std::string& url, ObjectRef image, const std::string& sprite) {
     ScoreClient* client = ScoreClient::Instance();
