@@ -109,9 +109,11 @@ void World::DestroyImmediate(GameObject* object) {
 void World::DestroyNow(GameObject& object) {
     if (object.destroyed_) return;
     // Children first, so each behaviour still sees its parent while it goes.
-    const std::vector<ObjectRef> kids = object.children_;
-    for (ObjectRef c : kids)
-        if (GameObject* child = Get(c)) DestroyNow(*child);
+    {
+        const SnapshotStack<ObjectRef>::Scope kids(childSnapshots_, object.children_, [](ObjectRef c) { return c; });
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if (GameObject* child = Get(kids[i])) DestroyNow(*child);
+    }
     for (auto& b : object.behaviours_) {
         if (b->live_) {
             b->live_ = false;
@@ -303,17 +305,25 @@ void World::RunTimers() {
                 best = i;
         }
         if (best == timers_.size()) return;
-        Timer fired = timers_[best];
+        Timer& fired = timers_[best];
+        const ObjectRef owner = fired.owner;
+        Behaviour* const behaviour = fired.behaviour;
+        // The name is read only before the method runs, which may add timers,
+        // so a repeating one can lend its own; a one-shot one gives it up.
+        std::string taken;
+        const std::string* method = &fired.method;
         if (fired.rate > 0.0) {
-            timers_[best].due += fired.rate;
-            timers_[best].seq = nextTimerSeq_++;
-            timers_[best].armed = false;
+            fired.due += fired.rate;
+            fired.seq = nextTimerSeq_++;
+            fired.armed = false;
         } else {
+            taken = std::move(fired.method);
+            method = &taken;
             timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(best));
         }
-        if (!Get(fired.owner)) continue;
-        if (!fired.behaviour->CallMethod(fired.method))
-            LogWarn("timed callback " + fired.method + " has no method on " + fired.owner.Get()->Name());
+        if (!Get(owner)) continue;
+        if (!behaviour->CallMethod(*method))
+            LogWarn("timed callback " + *method + " has no method on " + owner.Get()->Name());
     }
 }
 
@@ -379,13 +389,13 @@ void World::RunSceneStep() {
 
 void World::FlushDestroys() {
     const double now = clock_.Time();
-    std::vector<ObjectRef> due;
+    dueDestroys_.clear();
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > now) return false;
-        due.push_back(p.object);
+        dueDestroys_.push_back(p.object);
         return true;
     });
-    for (ObjectRef ref : due)
+    for (ObjectRef ref : dueDestroys_)
         if (GameObject* o = Get(ref)) DestroyNow(*o);
 }
 
