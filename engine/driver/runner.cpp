@@ -69,6 +69,7 @@ ScriptResult RunScript(const Script& script, ScriptHost& host, std::ostream& out
             case K::Swipe: host.Swipe(c.direction); break;
             case K::DoubleTap: host.DoubleTap(); break;
             case K::Back: host.Back(); break;
+            case K::Key: host.PressKey(c.name); break;
             case K::Click:
                 if (auto err = host.Click(c.name); !err.empty()) return fail(2, c, err);
                 break;

@@ -8,13 +8,13 @@
 namespace lw {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Swipe, DoubleTap, Back, Click, Widgets, Set, Expect, Dump, Screenshot };
+    enum class Kind { Wait, Tap, Swipe, DoubleTap, Back, Key, Click, Widgets, Set, Expect, Dump, Screenshot };
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;          // wait
     float x = 0, y = 0;      // tap
     std::string direction;   // swipe: left, right, up, down
-    std::string name;        // click: widget; set, expect: field; dump, screenshot: file
+    std::string name;        // click: widget; key: enter, space, escape; set, expect: field; dump, screenshot: file
     std::string op;          // expect: == != < <= > >=
     std::string value;       // set, expect
 };

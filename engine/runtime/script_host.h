@@ -17,6 +17,7 @@ public:
     void Swipe(const std::string& direction) override;
     void DoubleTap() override;
     void Back() override;
+    void PressKey(const std::string& key) override;
     std::string Click(const std::string& widget) override;
     std::vector<std::string> ClickableWidgets() override;
     std::string Screenshot(const std::string& file) override;

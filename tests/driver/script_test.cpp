@@ -76,6 +76,7 @@ struct FakeHost : ScriptHost {
     void Swipe(const std::string& d) override { log << "swipe " << d << " "; }
     void DoubleTap() override {}
     void Back() override {}
+    void PressKey(const std::string&) override {}
     std::string Click(const std::string& w) override { return w == "ButtonPlay" ? "" : "no active widget " + w; }
     std::vector<std::string> ClickableWidgets() override { return {"ButtonPlay"}; }
     std::string Screenshot(const std::string&) override { return "screenshots need a window"; }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/base/content_error.h"
 #include "game/core/save_load_data.h"
 #include "server/score/offers.h"
-#include "server/score/store_alphabet.h"
 
 namespace lw::score {
 namespace {
@@ -39,8 +39,10 @@ TEST(Offers, ShippedRecordsAreWellFormedForAWeekOfDays) {
     for (std::int64_t day = 20000; day < 20007; ++day) {
         const std::string mission = offers.MissionRecord(day);
         const std::string challenge = offers.ChallengeRecord(day);
-        EXPECT_TRUE(IsStoreText(mission)) << mission;
-        EXPECT_TRUE(IsStoreText(challenge)) << challenge;
+        // The game keeps the records in its store: they must pass its tamper copy.
+        for (const std::string& record : {mission, challenge}) {
+            EXPECT_EQ(SaveLoadData::GiaiMaVigenere(SaveLoadData::MaHoaVigenere(record, "k3y-9"), "k3y-9"), record);
+        }
 
         const auto m = Split(mission, ';');
         ASSERT_EQ(m.size(), 6u) << mission;
@@ -94,7 +96,27 @@ TEST(Offers, RefusesEntriesTheGameCannotUse) {
         R"([1, 2])",
         R"({"missionKinds": )",
     };
-    for (const char* json : bad) EXPECT_THROW(Offers::Parse(json), std::runtime_error) << json;
+    for (const char* json : bad) EXPECT_THROW(Offers::Parse(json), ContentError) << json;
+}
+
+TEST(Offers, ErrorsNameTheLineAndTheField) {
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {"{\"missionKinds\": 2,\n \"missions\": [{\"kind\": 2, \"count\": 5, \"rewardKind\": 0, \"reward\": 1}]}",
+         "offers.json:2: /missions/0/kind: expected a whole number from 0 to 1"},
+        {R"({"missionKinds": 1, "mission": []})", "offers.json:1: /mission: unknown field"},
+        {R"({"missionKinds": 1, "challengeLetters": "A;"})", "offers.json:1: /challengeLetters: may hold only letters the store keeps"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Offers::Parse(c.json);
+            ADD_FAILURE() << c.json << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
 }
 
 TEST(Offers, DayNumberCountsUtcDays) {
@@ -107,12 +129,3 @@ TEST(Offers, DayNumberCountsUtcDays) {
 }  // namespace
 }  // namespace lw::score
 
-
-// The server refuses offer text the game's store could not hold; both must
-// agree on which characters those are.
-TEST(StoreAlphabet, MatchesTheGamesStore) {
-    std::string server(lw::score::kStoreAlphabet), game(lw::SaveLoadData::banKyTu);
-    std::sort(server.begin(), server.end());
-    std::sort(game.begin(), game.end());
-    EXPECT_EQ(server, game);
-}
