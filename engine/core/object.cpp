@@ -29,9 +29,11 @@ void GameObject::Attach(std::unique_ptr<Behaviour> behaviour, std::uint8_t phase
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    std::vector<Behaviour*> own;
-    for (auto& b : behaviours_) own.push_back(b.get());
-    for (Behaviour* b : own) b->OnActiveSelfChanged();
+    {
+        const SnapshotStack<Behaviour*>::Scope own(world_.behaviourSnapshots_, behaviours_,
+                                                   [](const std::unique_ptr<Behaviour>& b) { return b.get(); });
+        for (std::size_t i = 0; i < own.size(); ++i) own[i]->OnActiveSelfChanged();
+    }
     const GameObject* p = Parent();
     RefreshActive(p ? p->ActiveInHierarchy() : true);
 }

@@ -46,6 +46,7 @@ struct World::Routine {
     std::uint64_t behaviourId = 0;
     std::function<bool()> step;
     bool armed = false;
+    bool stopped = false;
 };
 
 struct World::PendingDestroy {
@@ -248,12 +249,15 @@ bool World::HasTimer(const Behaviour& b, const std::string* method) const {
 }
 
 void World::AddRoutine(Behaviour& b, std::function<bool()> step) {
-    routines_.push_back({b.ObjectRefOf(), b.id_, std::move(step), false});
+    routines_.push_back({b.ObjectRefOf(), b.id_, std::move(step), false, false});
 }
 
 void World::StopRoutines(const Behaviour& b) {
     for (auto& r : routines_)
-        if (r.behaviourId == b.id_) r.step = nullptr;
+        if (r.behaviourId == b.id_) {
+            r.step = nullptr;
+            r.stopped = true;
+        }
 }
 
 template <class F>
@@ -336,8 +340,11 @@ void World::RunRoutines() {
             routines_[i].step = nullptr;
             continue;
         }
-        auto step = routines_[i].step;  // the vector may grow while it runs
-        if (!step()) routines_[i].step = nullptr;
+        // Taken out while it runs, as the list may grow and move its items;
+        // put back unless it finished or was stopped meanwhile.
+        std::function<bool()> step = std::move(routines_[i].step);
+        routines_[i].step = nullptr;
+        if (step() && !routines_[i].stopped) routines_[i].step = std::move(step);
     }
     std::erase_if(routines_, [](const Routine& r) { return !r.step; });
 }

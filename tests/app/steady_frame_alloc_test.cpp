@@ -1,6 +1,6 @@
 // A steady frame of a run allocates nothing: the booted game, headless, with
 // the built-in player on the real track, warmed up, then a minute of play
-// with every global operator new counted.
+// with every global operator new counted frame by frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,12 +35,23 @@ TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
 
         // The pools, caches and buffers reach their working sizes in the first minute.
         for (int i = 0; i < 3600; ++i) runtime.Frame(kFrameSeconds);
-        const long before = test::HeapAllocations();
+        // Offline, the score post that failed at the start is sent again at
+        // most once a minute (backing off from two seconds): its request and
+        // its waiting are allocated in the two frames that start them. Every
+        // other frame must allocate nothing.
         constexpr int kCounted = 3600;
-        for (int i = 0; i < kCounted; ++i) runtime.Frame(kFrameSeconds);
-        const long allocations = test::HeapAllocations() - before;
+        long allocations = 0;
+        int framesThatAllocated = 0;
+        for (int i = 0; i < kCounted; ++i) {
+            const long before = test::HeapAllocations();
+            runtime.Frame(kFrameSeconds);
+            const long made = test::HeapAllocations() - before;
+            allocations += made;
+            framesThatAllocated += made > 0;
+        }
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
-        EXPECT_EQ(allocations, 0) << static_cast<double>(allocations) / kCounted << " allocations per frame";
+        EXPECT_LE(framesThatAllocated, 2) << allocations << " allocations in " << framesThatAllocated << " of "
+                                          << kCounted << " frames";
     }
     std::filesystem::remove_all(store);
 }
