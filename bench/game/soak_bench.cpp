@@ -88,7 +88,6 @@ void BM_HourOfAutoplay(benchmark::State& state) {
         state.counters["rss_mib_max"] = mostMiB;
         state.counters["power_up_share"] =
             static_cast<double>(powerUpFrames) / static_cast<double>(kMinutes * kFramesPerMinute);
-        state.counters["score"] = Modules::scorePlayer;
     }
     std::filesystem::remove_all(store);
 }
