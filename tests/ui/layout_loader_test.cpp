@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/content/json_reader.h"
 #include "engine/ui/ui.h"
 
 namespace lw::ui {
