@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/content/json_reader.h"
 #include "engine/ui/widgets.h"
 
 namespace lw::ui {

@@ -43,6 +43,7 @@ Leaderboard Board(GameObject& page, const std::string& ui, std::string name, std
     board.name = std::move(name);
     board.listTemplate = ui + "/score_list.json";
     board.rowTemplate = ui + "/score_row.json";
+    CheckLeaderboardTemplates(board);
     board.parent = Child(page, parent);
     board.loading = Child(page, loading);
     return board;

@@ -103,6 +103,10 @@ void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhen
 void PageAchievement::ChangeAllLanguage() {
     SetLocalised(textPlay, "menuPlay");
     SetLocalised(textScore, "topScore");
+    GameObject* page = Modules::containAchievement.Get();
+    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"}})
+        if (GameObject* label = page && page->FindDescendant(button) ? page->FindDescendant(button)->FindDescendant("Label") : nullptr)
+            SetLocalised(label->Ref(), key);
     SetLocalised(textDoubleCoin, "topDoubleCoin");
     SetLocalised(textNoName, "topNoName");
     SetLocalised(textTopFriend, "topTopFriend");

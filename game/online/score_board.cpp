@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "engine/base/log.h"
 #include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
@@ -23,18 +22,11 @@ const JsonDocument& Layout(const std::string& file) {
     return it->second;
 }
 
-// A broken row file must not end the game mid-menu; it is logged and the
-// list stays empty.
 GameObject* Instantiate(const std::string& file, GameObject& parent) {
     auto* uiParent = WidgetOf<ui::Widget>(&parent);
     if (!uiParent) return nullptr;
-    try {
-        ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(Layout(file)));
-        return &MirrorWidgets(parent.GetWorld(), widget, &parent);
-    } catch (const ContentError& e) {
-        LogError(e.what());
-        return nullptr;
-    }
+    ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(Layout(file)));
+    return &MirrorWidgets(parent.GetWorld(), widget, &parent);
 }
 
 void SetPlainText(GameObject* row, std::string_view child, const std::string& text) {
@@ -71,6 +63,10 @@ void FetchAvatarInto(const std::string& url, ObjectRef image, const std::string&
     client->LoadAvatar(url, [image, sprite](Image picture) {
         if (image) ShowAvatar(sprite, image, picture);
     });
+}
+
+void CheckLeaderboardTemplates(const Leaderboard& board) {
+    for (const std::string* file : {&board.listTemplate, &board.rowTemplate}) ui::LoadLayout(Layout(*file));
 }
 
 void ShowLoading(Leaderboard& board, bool shown) {

@@ -34,6 +34,10 @@ struct Leaderboard {
     bool Built() const { return static_cast<bool>(built); }
 };
 
+// Reads both layout files now, so a broken one stops the start instead of
+// leaving a list empty later. Throws ContentError.
+void CheckLeaderboardTemplates(const Leaderboard& board);
+
 // Replaces the built list with `rows`; avatars are fetched when `fetchAvatars`.
 void ShowScoreList(Leaderboard& board, const std::vector<protocol::ScoreEntry>& rows, bool fetchAvatars);
 void ShowLoading(Leaderboard& board, bool shown);
