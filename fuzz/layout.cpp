@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/content/json_reader.h"
 #include "engine/ui/layout_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

@@ -152,6 +152,15 @@ JsonDocument JsonDocument::Parse(std::string text, std::string file) {
         const std::size_t detail = what.find("syntax error");
         throw ContentError(ContentProblem{document.file_, LineAt(document.text_, at), "",
                                           "not valid JSON: " + (detail == std::string::npos ? what : what.substr(detail))});
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond any double; the message quotes it, so find its line.
+        const std::string what = e.what();
+        const std::size_t detail = what.find("number overflow");
+        const std::size_t quote = what.find('\'');
+        const std::string number = quote == std::string::npos ? "" : what.substr(quote + 1, what.size() - quote - 2);
+        const std::size_t at = number.empty() ? 0 : document.text_.find(number);
+        throw ContentError(ContentProblem{document.file_, LineAt(document.text_, at == std::string::npos ? 0 : at), "",
+                                          "not valid JSON: " + (detail == std::string::npos ? what : what.substr(detail))});
     }
     return document;
 }

@@ -53,6 +53,8 @@ TEST(JsonReader, MalformedInputFailsWithFileLinePointerAndMessage) {
         {"empty file", "", "f.json:1: not valid JSON: syntax error while parsing value - unexpected end of input; "
                            "expected '[', '{', or a literal"},
         {"root not an object", "[1]", "f.json:1: expected an object"},
+        {"number beyond any double", "{\"name\": \"a\",\n\"speed\": 444e4444}",
+         "f.json:2: not valid JSON: number overflow parsing '444e4444'"},
         {"missing field", "{\n  \"speed\": 1\n}", "f.json:1: /name: missing field"},
         {"wrong type", "{\n  \"name\": \"a\",\n  \"speed\": \"fast\"\n}", "f.json:3: /speed: expected a number"},
         {"number out of range", "{\"name\": \"a\", \"speed\": 1e31}", "f.json:1: /speed: number out of range"},
