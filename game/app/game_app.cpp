@@ -1,15 +1,21 @@
 // Application start-up and the three ways a run proceeds.
 #include "game/app/game_app.h"
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 
 #include "engine/core/log.h"
+#include "engine/driver/run_recorder.h"
 #include "engine/driver/runner.h"
 #include "game/app/game_session.h"
 
 namespace lw {
 namespace {
+
+// Kept in the data folder, so a player can share how a score was made.
+constexpr const char* kLastRunRecord = "last-run.lw";
 
 bool WriteDump(ScriptHost& host, const std::string& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -19,15 +25,24 @@ bool WriteDump(ScriptHost& host, const std::string& file) {
 
 }  // namespace
 
-int RunApp(const AppOptions& options) {
+int RunApp(const AppOptions& given) {
+    AppOptions options = given;
     if (options.headless) SetLogLevel(LogLevel::Warn);
     // Parse the script first: a bad line stops the run before anything starts.
     Script script;
     if (!options.script.empty()) script = LoadScript(options.script);
+    // A recorded run names its own seed and first scene.
+    if (script.seed) options.seed = *script.seed;
+    if (!script.startScene.empty()) options.firstScene = script.startScene;
 
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
     RuntimeScriptHost& host = session.Host();
+    if (!options.record.empty() || !options.headless) {
+        const std::filesystem::path file =
+            options.record.empty() ? runtime.DataFolder() / kLastRunRecord : std::filesystem::path(options.record);
+        runtime.StartRecording(std::make_unique<RunRecorder>(file, options.seed, session.FirstScene()));
+    }
     int code = 0;
     if (!options.script.empty()) {
         const ScriptResult result = RunScript(script, host, std::cout);

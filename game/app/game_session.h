@@ -19,6 +19,7 @@ public:
 
     Runtime& GetRuntime() { return runtime_; }
     RuntimeScriptHost& Host() { return host_; }
+    const std::string& FirstScene() const { return firstScene_; }
 
 private:
     // Keeps Game() pointing at this session's context for exactly its lifetime.
@@ -33,6 +34,7 @@ private:
     GameContext game_;
     CurrentGame current_;
     RuntimeScriptHost host_;
+    std::string firstScene_;
 };
 
 }  // namespace lw
