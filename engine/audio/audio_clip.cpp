@@ -7,7 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_context.h"
 #include "engine/audio/wav.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace lw {
 

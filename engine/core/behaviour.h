@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/object.h"
 
 namespace lw {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace lw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <curl/curl.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/http/form_encoding.h"
 #include "engine/http/http.h"
 

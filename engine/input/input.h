@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/platform/events.h"
 
 namespace lw {

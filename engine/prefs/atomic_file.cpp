@@ -10,7 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace lw {
 namespace {

@@ -2,7 +2,7 @@
 // rules.
 #include <cstdlib>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/preferences.h"
 
 namespace lw {

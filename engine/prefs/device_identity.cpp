@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/prefs/atomic_file.h"
 #include "engine/prefs/preferences.h"
 

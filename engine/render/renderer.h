@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/platform/platform.h"
 #include "engine/render/handles.h"
 #include "engine/render/image.h"

@@ -3,7 +3,7 @@
 // animation); then the scene and the interface are drawn.
 #include "engine/runtime/runtime.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/runtime/offline_http.h"
 
 namespace lw {
@@ -89,7 +89,7 @@ void Runtime::Record(double dt) {
             case Gesture::Back: frame.commands.push_back("back"); break;
         }
     }
-    const ui::Rect& view = ui_.Viewport();
+    const Rect& view = ui_.Viewport();
     const float scale = ui_.Scale();
     for (const Touch& t : input_.Touches()) {
         if (t.phase == TouchPhase::Stationary) continue;

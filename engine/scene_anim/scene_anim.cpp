@@ -1,7 +1,7 @@
 // Binding animation curves to transforms and events to behaviour methods.
 #include "engine/scene_anim/scene_anim.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 
 namespace lw {

@@ -3,7 +3,7 @@
 // dynamic bodies move their objects and contact events reach both objects.
 #include "engine/scene_physics/scene_physics.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace lw {
 namespace {

@@ -9,12 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace lw {
+#include "engine/base/colour.h"
 
-struct Rgba {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
+namespace lw {
 
 // Codepoints [begin, end) of the plain text take `color`; spans never overlap
 // and are in text order.

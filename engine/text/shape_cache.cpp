@@ -2,7 +2,7 @@
 #include "engine/text/shape_cache.h"
 
 #include "engine/text/markup.h"
-#include "engine/text/utf8.h"
+#include "engine/base/utf8.h"
 
 #include <functional>
 

@@ -11,18 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/align.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/markup.h"
 
 namespace lw {
-
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Middle, Bottom };
-
-struct Gradient {
-    Rgba top, bottom;
-};
 
 struct TextStyle {
     FontId font = 0;

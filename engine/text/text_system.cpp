@@ -19,7 +19,9 @@ struct Metrics {
     bool wordsWhole = true;
 };
 
-Rgba Mix(const Rgba& bottom, const Rgba& top, float t) {
+// Mixed in 8-bit channels, as glyph vertices carry them.
+Rgba Mix(const Color& bottomColor, const Color& topColor, float t) {
+    const Rgba bottom = ToRgba(bottomColor), top = ToRgba(topColor);
     t = std::clamp(t, 0.0f, 1.0f);
     auto channel = [t](std::uint8_t b, std::uint8_t a) {
         return static_cast<std::uint8_t>(std::lround(b + (a - b) * t));

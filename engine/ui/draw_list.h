@@ -8,24 +8,18 @@
 #include <variant>
 #include <vector>
 
-#include "engine/ui/geometry.h"
+#include "engine/base/align.h"
+#include "engine/base/colour.h"
+#include "engine/base/rect.h"
 
 namespace lw::ui {
 
 enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };
-enum class HAlign : std::uint8_t { Left, Center, Right };
-enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
 struct TextAlign {
     HAlign horizontal = HAlign::Center;
     VAlign vertical = VAlign::Middle;
     bool operator==(const TextAlign&) const = default;
-};
-
-// Vertical colour gradient across a text, top to bottom.
-struct Gradient {
-    Color top{1.0f};
-    Color bottom{1.0f};
 };
 
 struct DrawQuad {

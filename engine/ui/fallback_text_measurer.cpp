@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/text_measurer.h"
-#include "engine/ui/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace lw::ui {
 namespace {

@@ -1,5 +1,5 @@
 // Text inputs: typing within a code-point limit, erasing and submitting.
-#include "engine/ui/utf8.h"
+#include "engine/base/utf8.h"
 #include "engine/ui/widgets.h"
 
 namespace lw::ui {

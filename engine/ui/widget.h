@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/ui/draw_list.h"
-#include "engine/ui/geometry.h"
+#include "engine/base/colour.h"
+#include "engine/base/rect.h"
 #include "engine/ui/text_measurer.h"
 
 namespace lw::ui {

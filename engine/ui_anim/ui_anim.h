@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
 #include "engine/ui/widget.h"
 

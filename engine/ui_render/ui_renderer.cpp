@@ -8,31 +8,10 @@
 namespace lw {
 namespace {
 
-Rgba ToRgba(const Vec4& c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-Vec4 ToVec4(const Rgba& c, float alpha) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f * alpha};
-}
-
-HAlign ToHAlign(ui::HAlign a) {
-    switch (a) {
-        case ui::HAlign::Left: return HAlign::Left;
-        case ui::HAlign::Center: return HAlign::Center;
-        case ui::HAlign::Right: return HAlign::Right;
-    }
-    return HAlign::Center;
-}
-
-VAlign ToVAlign(ui::VAlign a) {
-    switch (a) {
-        case ui::VAlign::Top: return VAlign::Top;
-        case ui::VAlign::Middle: return VAlign::Middle;
-        case ui::VAlign::Bottom: return VAlign::Bottom;
-    }
-    return VAlign::Middle;
+Color ToVertexColor(const Rgba& c, float alpha) {
+    Color out = ToColor(c);
+    out.a *= alpha;
+    return out;
 }
 
 // An axis-aligned quad as its corners: bottom-left, bottom-right, top-right, top-left.
@@ -49,7 +28,7 @@ OverlayVertex Bilinear(const Corners& q, float tx, float ty) {
 
 // Cuts the quad to the clip rectangle (scroll lists), carrying texture
 // coordinates and colours along; false when nothing is left.
-bool ClipCorners(Corners& q, const ui::Rect& clip) {
+bool ClipCorners(Corners& q, const Rect& clip) {
     const float x0 = q[0].position.x, y0 = q[0].position.y, x1 = q[2].position.x, y1 = q[2].position.y;
     const float cx0 = std::max(x0, clip.x), cy0 = std::max(y0, clip.y);
     const float cx1 = std::min(x1, clip.Right()), cy1 = std::min(y1, clip.Top());
@@ -133,10 +112,10 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
     style.boxWidth = text.rect.width;
     style.boxHeight = text.rect.height;
     style.wordWrap = text.wrapWidth > 0.0f;
-    style.hAlign = ToHAlign(text.align.horizontal);
-    style.vAlign = ToVAlign(text.align.vertical);
+    style.hAlign = text.align.horizontal;
+    style.vAlign = text.align.vertical;
     style.color = ToRgba(Vec4(Vec3(text.color), 1.0f));
-    if (text.gradient) style.gradient = Gradient{ToRgba(text.gradient->top), ToRgba(text.gradient->bottom)};
+    style.gradient = text.gradient;
     text_.Layout(text.text, style, scratch_);
     const float alpha = text.color.a;
     for (const GlyphQuad& g : scratch_.quads) {
@@ -144,10 +123,10 @@ void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {
             g.page < static_cast<int>(atlasPages_.size()) ? atlasPages_[static_cast<std::size_t>(g.page)] : TextureHandle{};
         const float x0 = text.rect.x + g.x0, x1 = text.rect.x + g.x1;
         const float y0 = text.rect.y + g.y0, y1 = text.rect.y + g.y1;
-        Corners q{OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVec4(g.colors[0], alpha)},
-                  OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVec4(g.colors[1], alpha)},
-                  OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVec4(g.colors[2], alpha)},
-                  OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVec4(g.colors[3], alpha)}};
+        Corners q{OverlayVertex{{x0, y0}, {g.u0, g.v0}, ToVertexColor(g.colors[0], alpha)},
+                  OverlayVertex{{x1, y0}, {g.u1, g.v0}, ToVertexColor(g.colors[1], alpha)},
+                  OverlayVertex{{x1, y1}, {g.u1, g.v1}, ToVertexColor(g.colors[2], alpha)},
+                  OverlayVertex{{x0, y1}, {g.u0, g.v1}, ToVertexColor(g.colors[3], alpha)}};
         if (ClipCorners(q, text.clip)) overlay.AddQuad(page, q[0], q[1], q[2], q[3]);
     }
 }

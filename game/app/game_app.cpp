@@ -3,10 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <iostream>
+#include <memory>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/driver/run_recorder.h"
 #include "engine/driver/runner.h"
 #include "game/app/game_session.h"

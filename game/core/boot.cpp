@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene_ui/scene_ui.h"

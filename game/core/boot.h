@@ -8,7 +8,8 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "engine/ui/geometry.h"
+#include "engine/base/colour.h"
+#include "engine/base/rect.h"
 #include "game/core/modules_field_list.h"
 
 namespace lw {
@@ -18,8 +19,8 @@ public:
     std::string nameSceneLoad = "Main";
     ObjectRef poolTerrains, poolOthers;
     ObjectRef imgProgress;  // its fill amount is the progress
-    ui::Color colorStart{0.95f, 0.45f, 0.1f, 1.0f};
-    ui::Color colorEnd{0.25f, 0.85f, 0.3f, 1.0f};
+    Color colorStart{0.95f, 0.45f, 0.1f, 1.0f};
+    Color colorEnd{0.25f, 0.85f, 0.3f, 1.0f};
     ObjectRef effectPanel;  // the closing transition
     // CreatePoolTerrains.CallStart() and GetPercent(); without a pool to
     // fill, the progress is complete at once.

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/ui/geometry.h"
+#include "engine/base/colour.h"
+#include "engine/base/rect.h"
 
 namespace lw {
 
@@ -19,14 +20,14 @@ public:
     int timeEffect = 10;
     int runTime = 0;
     int timeHalfEffect = 5;
-    ui::Color colorEffect{1.0f, 0.92f, 0.016f, 1.0f};
+    Color colorEffect{1.0f, 0.92f, 0.016f, 1.0f};
     int addSizeFont = 5;
     ui::Text* myText = nullptr;
     bool mesEffect = false;
-    ui::Color oldColor{1.0f};
+    Color oldColor{1.0f};
     float oldSize = 20.0f;
     float stepScore = 0.0f;
-    ui::Color stepColor{1.0f};
+    Color stepColor{1.0f};
     float stepSize = 0.0f;
     bool runUp = true;
     float scoreNew = 0.0f;

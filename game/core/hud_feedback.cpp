@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/main_page_texts.h"
@@ -38,9 +38,9 @@ void ShowText(ui::Text* text, const std::string& content) {
     text->style.fontId = LanguageFontId(false);
 }
 
-void SetEndColor(ui::Text* text, const ui::Color& colour) {
+void SetEndColor(ui::Text* text, const Color& colour) {
     if (!text) return;
-    if (!text->gradient) text->gradient = ui::Gradient{};
+    if (!text->gradient) text->gradient = Gradient{};
     text->gradient->bottom = colour;
 }
 
@@ -119,7 +119,7 @@ void ModulesFeedback::ShowMessageBonusRoad(int typeMessage) {
     if (!banner) return;
     banner->SetActive(true);
     GameObject* lines = banner->Child(1);
-    const ui::Color orange{1.0f, 0.59f, 0.0f, 1.0f};
+    const Color orange{1.0f, 0.59f, 0.0f, 1.0f};
     ShowText(TextAt(lines, 0), Localised("playBonus"));
     ShowText(TextAt(lines, 1), Localised("playRoad"));
     SetEndColor(TextAt(lines, 0), orange);
@@ -136,7 +136,7 @@ void ModulesFeedback::ShowMessageWinLose(int typeMessage, const std::string& tex
     ui::Text* headline = TextAt(lines, 0);
     const bool lost = typeMessage == 1;
     ShowText(headline, Localised(lost ? "playYouLose" : "playYouWin"));
-    SetEndColor(headline, lost ? ui::Color(1.0f, 0.0f, 0.0f, 1.0f) : ui::Color(0.0f, 1.0f, 0.0f, 1.0f));
+    SetEndColor(headline, lost ? Color(1.0f, 0.0f, 0.0f, 1.0f) : Color(0.0f, 1.0f, 0.0f, 1.0f));
     const bool grant = !textTitle.empty() && valueBonus >= 1;
     SetActive(lines ? lines->Child(1) : nullptr, grant);
     SetActive(lines ? lines->Child(2) : nullptr, grant);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/core/item_add_hero.h"
 #include "game/core/layers.h"

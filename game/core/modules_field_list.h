@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/object.h"
 
 #define LW_MODULES_DECLARE_FIELD(type, name, initial) static inline type name = initial;

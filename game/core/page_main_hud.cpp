@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui/layout_loader.h"

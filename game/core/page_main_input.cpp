@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
@@ -19,12 +19,12 @@ namespace {
 using M = Modules;
 
 Vec2 ViewportSize() {
-    const ui::Rect& v = Game().runtime.Ui().Viewport();
+    const Rect& v = Game().runtime.Ui().Viewport();
     return {v.width, v.height};
 }
 
 Vec2 ToViewport(Vec2 window) {
-    const ui::Rect& v = Game().runtime.Ui().Viewport();
+    const Rect& v = Game().runtime.Ui().Viewport();
     return window - Vec2(v.x, v.y);
 }
 

@@ -2,7 +2,7 @@
 // the page that a game over opens.
 #include "game/core/page_run_scene.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/button_item_buy.h"
 #include "game/core/main_page_links.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/object.h"
 #include "game/core/modules_field_list.h"
 #include "game/core/save_me_offer.h"

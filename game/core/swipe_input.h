@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace lw {
 

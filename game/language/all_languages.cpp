@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/core/deployment_settings.h"
 #include "game/core/modules.h"
 #include "game/language/language_file.h"

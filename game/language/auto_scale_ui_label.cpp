@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/ui/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace lw {
 namespace {
@@ -27,7 +27,7 @@ std::string WithoutColorTags(const std::string& text) {
 
 int VisibleCharacterCount(const ui::Text& text) {
     const std::string shown = text.style.rich ? WithoutColorTags(text.content) : text.content;
-    return static_cast<int>(ui::CountCodePoints(shown));
+    return static_cast<int>(CountCodePoints(shown));
 }
 
 void AutoScaleUILabel::Start() { deltaWidth = background_.size.x - myText_.size.x; }

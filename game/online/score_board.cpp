@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
 #include "game/core/modules.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/core/modules.h"
 #include "game/core/save_load_data.h"
 #include "game/online/avatar_image.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 #include "game/core/rounding.h"
 
 namespace lw {
@@ -26,7 +26,7 @@ std::string Filter(std::string_view text, std::size_t max, Keep keep, bool& cut)
     cut = false;
     for (std::size_t at = 0; at < text.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8At(text, at, cp);
+        const std::size_t length = DecodeUtf8At(text, at, cp, Utf8Malformed::Reject);
         if (length == 0) {
             ++at;
             continue;

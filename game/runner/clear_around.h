@@ -2,7 +2,7 @@
 // revival both do to the obstacles and pickups near it.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace lw {
 

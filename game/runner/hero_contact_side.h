@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "game/core/game_types.h"
 
 namespace lw {

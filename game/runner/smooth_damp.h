@@ -2,7 +2,7 @@
 // Euler angles (which take the short way round).
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace lw {
 

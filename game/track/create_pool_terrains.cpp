@@ -1,7 +1,7 @@
 // Pool building, one chunk per physics step.
 #include "game/track/create_pool_terrains.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/track/chunk_builder.h"
 #include "game/track/terrain_information.h"

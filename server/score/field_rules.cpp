@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/utf8.h"
+#include "engine/base/utf8.h"
 #include "server/score/sha256.h"
 
 namespace lw::score {
@@ -53,7 +53,7 @@ std::optional<std::string> CleanName(std::string_view name) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < name.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8At(name, at, cp);
+        const std::size_t length = DecodeUtf8At(name, at, cp, Utf8Malformed::Reject);
         if (length == 0) return std::nullopt;
         if (!BreaksListText(cp) && kept < kMaxNameLength) {
             out.append(name.substr(at, length));

@@ -159,12 +159,12 @@ TEST_F(HudFeedback, RaceBannerGrantsCoinsOnlyWithATitle) {
     M::ShowMessageWinLose(0, "", 300);
     GameObject* lines = M::panelTextEffectWinLose->Child(1);
     EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(0))->content, "playYouWin");
-    EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(0))->gradient->bottom, ui::Color(0, 1, 0, 1));
+    EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(0))->gradient->bottom, Color(0, 1, 0, 1));
     EXPECT_FALSE(lines->Child(1)->ActiveSelf());
     EXPECT_FALSE(lines->Child(2)->ActiveSelf());
     EXPECT_EQ(M::totalCoin, 50);
     M::ShowMessageWinLose(1, "Race", 300);
-    EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(0))->gradient->bottom, ui::Color(1, 0, 0, 1));
+    EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(0))->gradient->bottom, Color(1, 0, 0, 1));
     EXPECT_EQ(WidgetOf<ui::Text>(lines->Child(2))->content, "+300 playCoins");
     EXPECT_EQ(M::totalCoin, 350);
     EXPECT_TRUE(M::panelTextEffectWinLose->GetBehaviour<UiAnimator>()->IsInState("TextEffectWinLoseRun"));
@@ -209,7 +209,7 @@ TEST_F(CountUp, CountsToTheTargetAndPutsTheTextBack) {
     EXPECT_EQ(Steps(12), expected);
     EXPECT_FALSE(effect.mesEffect);
     EXPECT_FLOAT_EQ(myText->style.fontSize, 20.0f);
-    EXPECT_EQ(myText->style.color, ui::Color(1.0f));
+    EXPECT_EQ(myText->style.color, Color(1.0f));
 }
 
 TEST_F(CountUp, TooShortAnEffectIsRaisedInsteadOfDividingByZero) {
@@ -220,7 +220,7 @@ TEST_F(CountUp, TooShortAnEffectIsRaisedInsteadOfDividingByZero) {
         const auto shown = Steps(6);
         EXPECT_EQ(shown.back(), "7");
         EXPECT_FALSE(effect.mesEffect);
-        EXPECT_EQ(myText->style.color, ui::Color(1.0f)) << "no NaN colour left behind";
+        EXPECT_EQ(myText->style.color, Color(1.0f)) << "no NaN colour left behind";
     }
 }
 

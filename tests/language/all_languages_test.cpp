@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/utf8.h"
+#include "engine/base/utf8.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
 #include "game/language/language_keys.h"

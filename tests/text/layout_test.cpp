@@ -142,7 +142,7 @@ TEST_F(LayoutTest, MarkupColoursQuadsUnlessSwitchedOff) {
 
 TEST_F(LayoutTest, GradientRunsFromBottomToTopOfTheLine) {
     TextStyle style = Style("EN", 40);
-    style.gradient = Gradient{{255, 255, 255, 255}, {0, 0, 0, 255}};
+    style.gradient = Gradient{{1, 1, 1, 1}, {0, 0, 0, 1}};
     const TextLayout layout = Lay("Hi <color=red>x</color>", style);
     ASSERT_EQ(layout.quads.size(), 3u);
     const GlyphQuad& h = layout.quads[0];

@@ -30,7 +30,7 @@ TEST(SteadyStateAllocationTest, SeenTextsLayOutWithoutHeapAllocation) {
         hud[i].style.pixelSize = 18 + static_cast<int>(i) * 2;
         hud[i].style.boxWidth = 160;
         hud[i].style.hAlign = HAlign::Center;
-        hud[i].style.gradient = Gradient{{255, 255, 255, 255}, {200, 200, 0, 255}};
+        hud[i].style.gradient = Gradient{ToColor({255, 255, 255, 255}), ToColor({200, 200, 0, 255})};
     }
     std::vector<TextLayout> layouts(hud.size());
     auto frame = [&] {

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     box.boxHeight = 230;
     box.hAlign = lw::HAlign::Center;
     box.vAlign = lw::VAlign::Middle;
-    box.gradient = lw::Gradient{{255, 140, 0, 255}, {120, 0, 160, 255}};
+    box.gradient = lw::Gradient{lw::ToColor({255, 140, 0, 255}), lw::ToColor({120, 0, 160, 255})};
     text.Layout("Send out invitations to your friends <color=green>(300 coins/ friend)</color>. The more friends you "
                 "invite, the more coins you will get.\nタップしてプレイ。日本語のテキストは文字の間で折り返します。",
                 box, layout);

@@ -2,44 +2,10 @@
 // limit, erasing whole characters, submitting; and text auto-sizing.
 #include <gtest/gtest.h>
 
-#include "engine/ui/utf8.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace lw::ui {
 namespace {
-
-TEST(Utf8, CountsAndCutsWholeCodePoints) {
-    const struct {
-        const char* text;
-        std::size_t count;
-        std::size_t firstTwoBytes;
-    } cases[] = {
-        {"", 0, 0},
-        {"abc", 3, 2},
-        {"Привет", 6, 4},         // 2-byte Cyrillic
-        {"日本語", 3, 6},          // 3-byte CJK
-        {"a😀b", 3, 5},           // 4-byte emoji
-        {"\xE6\x97", 2, 2},       // a cut-off sequence counts byte by byte
-        {"\xFF" "a", 2, 2},       // a byte that never starts UTF-8
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CountCodePoints(c.text), c.count) << c.text;
-        EXPECT_EQ(FirstCodePoints(c.text, 2).size(), c.firstTwoBytes) << c.text;
-    }
-}
-
-TEST(Utf8, EraseLastTakesOneWholeCodePoint) {
-    const struct {
-        std::string before, after;
-    } cases[] = {
-        {"", ""}, {"ab", "a"}, {"Жу", "Ж"}, {"名前", "名"}, {"x😀", "x"}, {"a\xE6\x97", "a\xE6"},
-    };
-    for (const auto& c : cases) {
-        std::string s = c.before;
-        EraseLastCodePoint(s);
-        EXPECT_EQ(s, c.after) << c.before;
-    }
-}
 
 class TextInputTest : public UiFixture {
 protected:

@@ -7,7 +7,7 @@
 namespace lw {
 namespace {
 
-ui::DrawQuad Quad(ui::Rect rect, ui::Rect clip) {
+ui::DrawQuad Quad(Rect rect, Rect clip) {
     ui::DrawQuad q;
     q.rect = rect;
     q.clip = clip;

@@ -1,5 +1,5 @@
 // Euler conversions for scene data and the camera.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 #include <cmath>
 

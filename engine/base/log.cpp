@@ -1,6 +1,6 @@
 // Log sinks. The file receives every level from Info up; stderr only what
 // the chosen level lets through, so headless runs stay quiet.
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,14 +1,12 @@
-// Rectangles and colours of the interface, in whatever space the caller
-// states: reference units for layout, viewport pixels for drawing.
+// Axis-aligned rectangles, in whatever space the caller states: reference
+// units for layout, viewport pixels for drawing.
 #pragma once
 
 #include <algorithm>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
-namespace lw::ui {
-
-using Color = Vec4;  // linear 0..1, alpha last
+namespace lw {
 
 struct Rect {
     float x = 0.0f;  // left
@@ -33,4 +31,4 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
     return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
 }
 
-}  // namespace lw::ui
+}  // namespace lw
