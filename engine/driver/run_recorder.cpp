@@ -20,6 +20,14 @@ std::string Exact(T value) {
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
+// "#" starts a script comment; inside JSON it only occurs in strings, where
+// its escape reads back as the same text.
+std::string WithoutCommentMark(const std::string& json) {
+    std::string out;
+    for (char c : json) out += c == '#' ? std::string("\\u0023") : std::string(1, c);
+    return out;
+}
+
 std::string Point(const RecordedTouch& t) { return Exact(t.x) + " " + Exact(t.y); }
 
 // The direction a scripted swipe from (x0, y0) to (x1, y1) had, or "".
@@ -36,12 +44,14 @@ std::string SwipeDirection(const RecordedTouch& from, const RecordedTouch& to) {
 
 }  // namespace
 
-RunRecorder::RunRecorder(const std::filesystem::path& file, std::uint64_t seed, const std::string& startScene)
+RunRecorder::RunRecorder(const std::filesystem::path& file, std::uint64_t seed, const std::string& startScene,
+                         const std::string& startProgress)
     : out_(file, std::ios::binary | std::ios::trunc), step_(kDefaultFrameSeconds) {
     if (!out_) throw std::runtime_error("cannot write the run record " + file.string());
     out_ << "# A recorded run: replay it with laneway --headless --script FILE\n";
     out_ << "seed " << seed << "\n";
     if (!startScene.empty()) out_ << "start " << startScene << "\n";
+    if (!startProgress.empty()) out_ << "progress " << WithoutCommentMark(startProgress) << "\n";
     out_.flush();
 }
 

@@ -1,5 +1,5 @@
 // Writes a run as a script while it is played: the seed, the first scene,
-// each frame's time step and every input at the frame the game saw it, so
+// the progress it starts from, each frame's time step and every input at the frame the game saw it, so
 // that `--headless --script FILE` plays the same run again.
 #pragma once
 
@@ -30,8 +30,10 @@ struct RecordedFrame {
 
 class RunRecorder {
 public:
-    // Throws std::runtime_error when `file` cannot be written.
-    RunRecorder(const std::filesystem::path& file, std::uint64_t seed, const std::string& startScene);
+    // `startProgress` is the store the run starts from as one line of JSON
+    // (empty: none recorded). Throws std::runtime_error when `file` cannot be written.
+    RunRecorder(const std::filesystem::path& file, std::uint64_t seed, const std::string& startScene,
+                const std::string& startProgress = "");
     // Writes what is still held back, so an unfinished touch is not lost.
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;

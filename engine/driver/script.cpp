@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace lw {
 namespace {
 
@@ -143,9 +145,16 @@ ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>&
     return c;
 }
 
-// "seed N" and "start SCENE" describe the run itself, so they come first.
-void ParseHeader(const std::vector<std::string>& w, Script& script) {
+// "seed N", "start SCENE" and "progress JSON" describe the run itself, so
+// they come first.
+void ParseHeader(const std::string& line, const std::vector<std::string>& w, Script& script) {
     if (!script.commands.empty()) throw std::runtime_error(w[0] + " must come before every other command");
+    if (w[0] == "progress") {
+        script.startProgress = RestAfter(line, 1);
+        if (!nlohmann::json::parse(script.startProgress, nullptr, false).is_object())
+            throw std::runtime_error("progress needs the store as one JSON object");
+        return;
+    }
     if (w.size() != 2) throw std::runtime_error(w[0] == "seed" ? "usage: seed N" : "usage: start SCENE");
     if (w[0] == "start") {
         script.startScene = w[1];
@@ -172,8 +181,8 @@ Script ParseScript(const std::string& text, const std::string& file) {
         const auto words = Words(line);
         if (words.empty()) continue;
         try {
-            if (words[0] == "seed" || words[0] == "start") {
-                ParseHeader(words, script);
+            if (words[0] == "seed" || words[0] == "start" || words[0] == "progress") {
+                ParseHeader(line, words, script);
                 continue;
             }
             ScriptCommand c = ParseLine(line, words);

@@ -31,6 +31,7 @@ struct Script {
     std::string file;
     std::optional<std::uint64_t> seed;  // "seed N": overrides the command line's
     std::string startScene;             // "start SCENE": empty for the mode's usual first scene
+    std::string startProgress;          // "progress JSON": the store the run starts from, or empty
     std::vector<ScriptCommand> commands;
 };
 

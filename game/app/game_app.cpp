@@ -5,14 +5,18 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/driver/run_recorder.h"
 #include "engine/driver/runner.h"
 #include "game/app/game_session.h"
+#include "game/app/recorded_progress.h"
 
 namespace lw {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Kept in the data folder, so a player can share how a score was made.
 constexpr const char* kLastRunRecord = "last-run.lw";
@@ -31,17 +35,25 @@ int RunApp(const AppOptions& given) {
     // Parse the script first: a bad line stops the run before anything starts.
     Script script;
     if (!options.script.empty()) script = LoadScript(options.script);
-    // A recorded run names its own seed and first scene.
+    // A recorded run names its own seed, first scene and starting progress;
+    // without --store it plays in a scratch store, never in the player's.
     if (script.seed) options.seed = *script.seed;
     if (!script.startScene.empty()) options.firstScene = script.startScene;
+    std::optional<ScratchFolder> scratch;
+    if (!script.startProgress.empty()) {
+        if (options.store.empty()) options.store = scratch.emplace().Path().string();
+        LayStartingProgress(options.store, script.startProgress);
+    }
+    const bool recording = !options.record.empty() || !options.headless;
+    const std::string startProgress =
+        recording ? ReadStartingProgress(options.store.empty() ? DefaultDataFolder() : fs::path(options.store)) : "";
 
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
     RuntimeScriptHost& host = session.Host();
-    if (!options.record.empty() || !options.headless) {
-        const std::filesystem::path file =
-            options.record.empty() ? runtime.DataFolder() / kLastRunRecord : std::filesystem::path(options.record);
-        runtime.StartRecording(std::make_unique<RunRecorder>(file, options.seed, session.FirstScene()));
+    if (recording) {
+        const fs::path file = options.record.empty() ? runtime.DataFolder() / kLastRunRecord : fs::path(options.record);
+        runtime.StartRecording(std::make_unique<RunRecorder>(file, options.seed, session.FirstScene(), startProgress));
     }
     int code = 0;
     if (!options.script.empty()) {

@@ -52,6 +52,25 @@ for replay in a b; do
 done
 same "$work/a.json" "$work/b.json" "two replays of one record differ"
 same "$work/original.json" "$work/a.json" "the replay differs from the recorded run"
+
+# A second run starts from the progress the first left; its record carries
+# that progress, so it replays the same in a new store, or in a scratch one
+# without --store, and never over a store that holds progress.
+"$game" --headless --seed 9 --store "$work/original" --device-id REPLAY01 --script "$work/headless.lw" \
+  --record "$work/second-record.lw" --dump "$work/second.json"
+grep -q '^progress {.*}$' "$work/second-record.lw" || { echo "FAIL: the record lacks its starting progress"; exit 1; }
+"$game" --headless --store "$work/second-replay" --device-id REPLAY01 --script "$work/second-record.lw" \
+  --dump "$work/second-replay.json"
+same "$work/second.json" "$work/second-replay.json" "a run from earlier progress replays differently"
+mkdir -p "$work/xdg"
+XDG_DATA_HOME="$work/xdg" "$game" --headless --device-id REPLAY01 --script "$work/second-record.lw" \
+  --dump "$work/scratch-replay.json"
+same "$work/second.json" "$work/scratch-replay.json" "the replay without --store differs"
+[ -z "$(ls -A "$work/xdg")" ] || { echo "FAIL: a replay without --store wrote into the data folder"; exit 1; }
+if "$game" --headless --store "$work/original" --script "$work/second-record.lw" 2>"$work/refused.log"; then
+  echo "FAIL: a replay overwrote a store holding progress"; exit 1
+fi
+grep -q 'already holds progress' "$work/refused.log" || { cat "$work/refused.log"; echo "FAIL: no reason given"; exit 1; }
 echo "headless: record replays to the same end (score $(field "$work/a.json" scorePlayer), coins $(field "$work/a.json" coinPlayer))"
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -8,11 +8,19 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/driver/run_recorder.h"
 #include "engine/driver/script.h"
 
 namespace lw {
 namespace {
+
+// A name with the script's comment mark must survive the trip.
+constexpr const char* kProgress = R"({"fbName":"Ann #1"})";
+constexpr const char* kHeader =
+    "# A recorded run: replay it with laneway --headless --script FILE\nseed 42\nstart Loading\n"
+    "progress {\"fbName\":\"Ann \\u00231\"}\n";
 
 RecordedTouch T(int id, const char* phase, float x, float y, const char* clicked = "") {
     return {id, phase, x, y, clicked};
@@ -22,7 +30,7 @@ RecordedTouch T(int id, const char* phase, float x, float y, const char* clicked
 std::string Record(const std::vector<RecordedFrame>& frames) {
     const auto file = std::filesystem::temp_directory_path() / ("rec_" + std::to_string(::getpid()) + ".lw");
     {
-        RunRecorder recorder(file, 42, "Loading");
+        RunRecorder recorder(file, 42, "Loading", kProgress);
         for (const RecordedFrame& f : frames) recorder.Frame(f);
     }
     std::ifstream in(file);
@@ -36,8 +44,6 @@ RecordedFrame Frame(std::vector<std::string> commands = {}, std::vector<Recorded
                     double seconds = kDefaultFrameSeconds) {
     return {seconds, std::move(commands), std::move(touches)};
 }
-
-constexpr const char* kHeader = "# A recorded run: replay it with laneway --headless --script FILE\nseed 42\nstart Loading\n";
 
 TEST(RunRecorder, EachInputIsWrittenBeforeTheFrameThatReadsIt) {
     const struct {
@@ -72,6 +78,7 @@ TEST(RunRecorder, EachInputIsWrittenBeforeTheFrameThatReadsIt) {
         const Script script = ParseScript(text, "rec");
         EXPECT_EQ(script.seed, 42u) << c.what;
         EXPECT_EQ(script.startScene, "Loading") << c.what;
+        EXPECT_EQ(nlohmann::json::parse(script.startProgress), nlohmann::json::parse(kProgress)) << c.what;
         int frames = 0;
         for (const ScriptCommand& command : script.commands) {
             if (command.kind == ScriptCommand::Kind::Wait) frames += command.frames;

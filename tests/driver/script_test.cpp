@@ -34,6 +34,7 @@ TEST(Script, BadLinesNameFileAndLine) {
         {"wait 1\nseed 4\n", "s.lw:2: seed must come before every other command"},
         {"seed -4\n", "s.lw:1: seed needs a whole number, got -4"},
         {"start\n", "s.lw:1: usage: start SCENE"},
+        {"progress [1]\n", "s.lw:1: progress needs the store as one JSON object"},
     };
     for (const auto& c : cases) {
         try {
@@ -126,10 +127,11 @@ TEST(Script, RunReportsTheFailingLine) {
 }
 
 TEST(Script, HeaderAndRecordedInputReachTheHost) {
-    const Script s = ParseScript("# rec\nseed 99\nstart Loading\nstep 0.02\ntouch down 1.5 2 3\ntouch up 4 5\n"
+    const Script s = ParseScript("# rec\nseed 99\nstart Loading\nprogress {\"k\": \"a b\"}\nstep 0.02\ntouch down 1.5 2 3\ntouch up 4 5\n"
                                  "gesture doubletap\nunfocus\n", "s");
     EXPECT_EQ(s.seed, 99u);
     EXPECT_EQ(s.startScene, "Loading");
+    EXPECT_EQ(s.startProgress, "{\"k\": \"a b\"}");
     FakeHost host;
     std::ostringstream out;
     EXPECT_EQ(RunScript(s, host, out).exitCode, 0);
