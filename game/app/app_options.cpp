@@ -73,6 +73,8 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--mute") o.mute = true;
         else throw std::runtime_error("unknown option " + a + " (see --help)");
     }
+    if (o.autoplay && !o.record.empty())
+        throw std::runtime_error("--record records a player's input; an autoplayed run replays from its --seed alone");
     return o;
 }
 

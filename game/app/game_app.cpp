@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/base/log.h"
 #include "engine/driver/run_recorder.h"
@@ -44,16 +45,25 @@ int RunApp(const AppOptions& given) {
         if (options.store.empty()) options.store = scratch.emplace().Path().string();
         LayStartingProgress(options.store, script.startProgress);
     }
-    const bool recording = !options.record.empty() || !options.headless;
+    // The built-in player's moves are not input, so its runs are not recorded.
+    const bool recording = !options.autoplay && (!options.record.empty() || !options.headless);
     const std::string startProgress =
         recording ? ReadStartingProgress(options.store.empty() ? DefaultDataFolder() : fs::path(options.store)) : "";
 
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
     RuntimeScriptHost& host = session.Host();
-    if (recording) {
-        const fs::path file = options.record.empty() ? runtime.DataFolder() / kLastRunRecord : fs::path(options.record);
-        runtime.StartRecording(std::make_unique<RunRecorder>(file, options.seed, session.FirstScene(), startProgress));
+    if (recording && !options.record.empty()) {
+        runtime.StartRecording(
+            std::make_unique<RunRecorder>(options.record, options.seed, session.FirstScene(), startProgress));
+    } else if (recording) {
+        // Keeping the last run is a courtesy: a data folder that cannot take it does not stop the game.
+        try {
+            runtime.StartRecording(std::make_unique<RunRecorder>(runtime.DataFolder() / kLastRunRecord, options.seed,
+                                                                 session.FirstScene(), startProgress));
+        } catch (const std::runtime_error& e) {
+            LogWarn(e.what());
+        }
     }
     int code = 0;
     if (!options.script.empty()) {
