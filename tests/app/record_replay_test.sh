@@ -81,7 +81,10 @@ fi
 # list or offer from a live service can reach the run.
 play 240 >"$work/windowed.lw"
 mkdir -p "$work/window" "$work/replay"
-LIBGL_ALWAYS_SOFTWARE=1 "$game" --mute --seed 9 --store "$work/window" --device-id REPLAY01 \
+# The desktop's libraries (D-Bus through SDL, the GL driver) keep a few
+# allocations at exit that a sanitizer build reports as leaks; the game's own
+# code is leak-checked by the headless runs above.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 "$game" --mute --seed 9 --store "$work/window" --device-id REPLAY01 \
   --score-url http://127.0.0.1:9/ --script "$work/windowed.lw" --dump "$work/window.json" 2>"$work/window.log" ||
   { cat "$work/window.log"; echo "FAIL: the windowed run failed"; exit 1; }
 [ -s "$work/window/last-run.lw" ] || { echo "FAIL: the windowed run kept no record in its data folder"; exit 1; }
