@@ -1,49 +1,39 @@
-// Reading animation data from JSON with the path of the offending value in
-// every error, rejecting unknown fields so that typos in data are caught.
+// Reading animation data through the content reader, with the animation
+// data's own words for what is missing.
 #pragma once
 
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
+#include "engine/content/json_reader.h"
 
 namespace lw::anim_detail {
 
-struct DataError {
-    std::string pointer;  // JSON pointer of the bad value, "" for the whole file
-    std::string message;
-};
-
-[[noreturn]] void Fail(std::string pointer, std::string message);
-float NumberAt(const nlohmann::json& value, const std::string& pointer);  // finite numbers only
-std::string TextAt(const nlohmann::json& value, const std::string& pointer);
-
+// The fields of one JSON object; fails unless it is one.
 class Fields {
 public:
-    Fields(const nlohmann::json& value, std::string pointer);  // fails unless an object
+    explicit Fields(JsonReader object);
 
-    std::string At(std::string_view key) const { return pointer_ + "/" + std::string(key); }
-    const nlohmann::json* Find(std::string_view key);
+    [[noreturn]] void Fail(std::string message) const { object_.Fail(std::move(message)); }
+    [[noreturn]] void FailAt(std::string_view key, std::string message) const { object_.FailAt(key, std::move(message)); }
+    std::optional<JsonReader> Find(std::string_view key) { return object_.Take(key); }
     float Number(std::string_view key);
-    float Number(std::string_view key, float fallback);
+    float Number(std::string_view key, float fallback) { return object_.Number(key, fallback); }
     std::string Text(std::string_view key);
-    std::string Text(std::string_view key, std::string fallback);
-    bool Flag(std::string_view key, bool fallback);
-    const nlohmann::json& Array(std::string_view key);  // required
-    const nlohmann::json& Array(std::string_view key, const nlohmann::json& fallback);
-    void RejectUnknown() const;
+    std::string Text(std::string_view key, std::string fallback) { return object_.Text(key, std::move(fallback)); }
+    bool Flag(std::string_view key, bool fallback) { return object_.Flag(key, fallback); }
+    JsonReader Array(std::string_view key);                 // required
+    std::optional<JsonReader> OptionalArray(std::string_view key);
+    void RejectUnknown() const { object_.RejectUnknown(); }
 
 private:
-    const nlohmann::json& value_;
-    std::string pointer_;
-    std::set<std::string, std::less<>> used_;
+    JsonReader object_;
 };
 
-AnimationClip ParseClip(const nlohmann::json& value, const std::string& pointer);
-AnimatorController ParseController(const nlohmann::json& value, const std::string& pointer);
+AnimationClip ParseClip(const JsonReader& value);
+AnimatorController ParseController(const JsonReader& value);
 
 }  // namespace lw::anim_detail

@@ -2,67 +2,56 @@
 #include "engine/anim/library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/json_fields.h"
 
 namespace lw {
 
-namespace {
-
-std::string Message(std::string_view source, const std::string& pointer, const std::string& what) {
-    return std::string(source) + ": " + (pointer.empty() ? "/" : pointer) + ": " + what;
-}
-
-}  // namespace
-
 std::string AnimationLibrary::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file.string() + ": cannot read the file";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string());
+    try {
+        return LoadText(ReadContentFile(file), file.string());
+    } catch (const ContentError& e) {
+        return e.what();
+    }
 }
 
 std::string AnimationLibrary::LoadText(std::string_view text, std::string_view source) {
-    nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return std::string(source) + ": invalid JSON: " + e.what();
+        Load(std::make_shared<const JsonDocument>(JsonDocument::Parse(std::string(text), std::string(source))));
+    } catch (const ContentError& e) {
+        return e.what();
     }
+    return "";
+}
+
+void AnimationLibrary::Load(const std::shared_ptr<const JsonDocument>& document) {
+    const JsonReader root(*document);
+    const nlohmann::json& json = document->Root();
     std::vector<AnimationClip> clips;
     std::vector<AnimatorController> controllers;
-    try {
-        if (root.is_object() && root.contains("controller")) {
-            controllers.push_back(anim_detail::ParseController(root, ""));
-            controllers.back().source = std::string(source);
-        } else if (root.is_object() && root.contains("clips")) {
-            anim_detail::Fields f(root, "");
-            const nlohmann::json& list = f.Array("clips");
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                clips.push_back(anim_detail::ParseClip(list[i], "/clips/" + std::to_string(i)));
-            }
-            f.RejectUnknown();
-        } else {
-            clips.push_back(anim_detail::ParseClip(root, ""));
-        }
-    } catch (const anim_detail::DataError& e) {
-        return Message(source, e.pointer, e.message);
+    if (json.is_object() && json.contains("controller")) {
+        controllers.push_back(anim_detail::ParseController(root));
+        controllers.back().source = document->File();
+    } else if (json.is_object() && json.contains("clips")) {
+        anim_detail::Fields f(root);
+        const JsonReader list = f.Array("clips");
+        for (std::size_t i = 0; i < list.Size(); ++i) clips.push_back(anim_detail::ParseClip(list.Item(i)));
+        f.RejectUnknown();
+    } else {
+        clips.push_back(anim_detail::ParseClip(root));
     }
     // Names are checked before anything is added, so a failing file adds nothing.
     for (std::size_t i = 0; i < clips.size(); ++i) {
         bool repeated = std::any_of(clips.begin(), clips.begin() + static_cast<long>(i),
                                     [&](const AnimationClip& c) { return c.name == clips[i].name; });
         if (repeated || clips_.count(clips[i].name)) {
-            std::string at = root.contains("clips") ? "/clips/" + std::to_string(i) + "/name" : "/name";
-            return Message(source, at, "a clip named \"" + clips[i].name + "\" is already loaded");
+            std::string at = json.contains("clips") ? "/clips/" + std::to_string(i) + "/name" : "/name";
+            document->Fail(at, "a clip named \"" + clips[i].name + "\" is already loaded");
         }
     }
     for (const AnimatorController& c : controllers) {
         if (controllers_.count(c.name)) {
-            return Message(source, "/controller", "a controller named \"" + c.name + "\" is already loaded");
+            document->Fail("/controller", "a controller named \"" + c.name + "\" is already loaded");
         }
     }
     for (AnimationClip& c : clips) {
@@ -71,9 +60,9 @@ std::string AnimationLibrary::LoadText(std::string_view text, std::string_view s
     }
     for (AnimatorController& c : controllers) {
         std::string name = c.name;
+        controllerSources_.emplace(name, document);
         controllers_.emplace(std::move(name), std::make_shared<const AnimatorController>(std::move(c)));
     }
-    return "";
 }
 
 std::vector<std::string> AnimationLibrary::LoadFolder(const std::filesystem::path& folder) {
@@ -83,7 +72,7 @@ std::vector<std::string> AnimationLibrary::LoadFolder(const std::filesystem::pat
     for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     }
-    if (ec) errors.push_back(folder.string() + ": cannot list the folder: " + ec.message());
+    if (ec) errors.push_back(ContentProblem{folder.string(), 0, "", "cannot list the folder: " + ec.message()}.Text());
     std::sort(files.begin(), files.end());  // the same order on every machine
     for (const auto& file : files) {
         if (std::string error = LoadFile(file); !error.empty()) errors.push_back(std::move(error));
@@ -98,8 +87,8 @@ std::vector<std::string> AnimationLibrary::CheckControllerClips() const {
         for (std::size_t i = 0; i < c->states.size(); ++i) {
             const std::string& clip = c->states[i].clip;
             if (!clip.empty() && !clips_.count(clip)) {
-                errors.push_back(Message(c->source, "/states/" + std::to_string(i) + "/clip",
-                                         "no clip named \"" + clip + "\" is loaded"));
+                const std::string at = "/states/" + std::to_string(i) + "/clip";
+                errors.push_back(controllerSources_.at(name)->Problem(at, "no clip named \"" + clip + "\" is loaded").Text());
             }
         }
     }

@@ -1,5 +1,5 @@
 // Named clips and controllers loaded from JSON files. Loading never throws:
-// each problem comes back as one line "file: /json/path: what is wrong".
+// each problem comes back as one line "file:line: /json/path: what is wrong".
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
+#include "engine/content/json_reader.h"
 
 namespace lw {
 
@@ -31,8 +32,12 @@ public:
     std::vector<std::string> ClipNames() const;
 
 private:
+    void Load(const std::shared_ptr<const JsonDocument>& document);  // throws ContentError
+
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
+    // Kept for the lines of later checks.
+    std::map<std::string, std::shared_ptr<const JsonDocument>, std::less<>> controllerSources_;
 };
 
 }  // namespace lw

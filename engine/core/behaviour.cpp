@@ -11,6 +11,7 @@ namespace lw {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (lookedUp_) GetWorld().LookupChanged();
     GetWorld().RefreshBehaviour(*this);
 }
 

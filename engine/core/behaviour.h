@@ -66,14 +66,23 @@ public:
     void StartRoutine(std::function<bool()> step);
     void StopAllRoutines();
 
+protected:
+    // For a behaviour that others look for up the hierarchy (a rigid body,
+    // which its colliders find): call in the constructor, so the world counts
+    // every change to where it is live in World::LookupVersion.
+    void MarkLookedUp() { lookedUp_ = true; }
+
 private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
     std::uint64_t id_ = 0;  // unique for the world's lifetime
+    std::uint8_t phases_ = 0;  // BehaviourPhase bits
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool waiting_ = false;  // in the world's queue of those waiting to start
+    bool lookedUp_ = false;
     bool live_ = false;  // last reported IsActiveAndEnabled
     std::map<std::string, std::function<void()>, std::less<>> methods_;
 };

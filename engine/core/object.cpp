@@ -1,5 +1,6 @@
 // Scene object hierarchy and transforms. World poses are derived from the
-// parent chain on demand, so moving a parent moves its children at once.
+// parent chain when asked for and kept until the object or a parent moves, so
+// moving a parent moves its children at once.
 #include "engine/core/object.h"
 
 #include "engine/core/behaviour.h"
@@ -17,8 +18,9 @@ GameObject::GameObject(World& world, ObjectRef self, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void GameObject::Attach(std::unique_ptr<Behaviour> behaviour, std::uint8_t phases) {
     behaviour->owner_ = this;
+    behaviour->phases_ = phases;
     Behaviour& b = *behaviour;
     behaviours_.push_back(std::move(behaviour));
     world_.Register(b);
@@ -35,6 +37,11 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (const auto& b : behaviours_)
+        if (b->lookedUp_) {
+            world_.LookupChanged();
+            break;
+        }
     // Behaviours may destroy or reparent; walk copies.
     std::vector<Behaviour*> own;
     for (auto& b : behaviours_) own.push_back(b.get());
@@ -51,17 +58,24 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     const Vec3 pos = Position();
     const Quat rot = Rotation();
     const Vec3 scale = LossyScale();
-    if (GameObject* old = Parent()) std::erase(old->children_, self_);
-    parent_ = parent ? parent->Ref() : ObjectRef();
-    if (parent) parent->children_.push_back(self_);
+    Reparent(parent);
     if (keepWorldPose) {
         SetPosition(pos);
         SetRotation(rot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                           ps.z != 0 ? scale.z / ps.z : scale.z);
+        SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                           ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     RefreshActive(parent ? parent->ActiveInHierarchy() : true);
+}
+
+void GameObject::Reparent(GameObject* parent) {
+    if (parentObject_) std::erase(parentObject_->children_, self_);
+    parent_ = parent ? parent->Ref() : ObjectRef();
+    parentObject_ = parent;
+    if (parent) parent->children_.push_back(self_);
+    PoseChanged();
+    world_.LookupChanged();
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -100,40 +114,40 @@ Mat4 GameObject::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 GameObject::WorldMatrix() const {
-    const GameObject* p = Parent();
-    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+void GameObject::RefreshPose() const {
+    const Mat4 local = LocalMatrix();
+    if (const GameObject* p = parentObject_) {
+        const Pose& up = p->WorldPose();
+        pose_.matrix = up.matrix * local;
+        pose_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
+        pose_.rotation = up.rotation * localRotation_;
+        pose_.scale = up.scale * localScale_;
+    } else {
+        pose_ = {local, localPosition_, localRotation_, localScale_};
+    }
+    poseStale_ = false;
 }
 
-Vec3 GameObject::Position() const {
-    const GameObject* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat GameObject::Rotation() const {
-    const GameObject* p = Parent();
-    return p ? p->Rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 GameObject::LossyScale() const {
-    const GameObject* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+void GameObject::MarkPoseStale() {
+    poseStale_ = true;
+    for (ObjectRef c : children_)
+        if (GameObject* child = world_.Get(c)) child->PoseChanged();
 }
 
 void GameObject::SetPosition(const Vec3& world) {
     const GameObject* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void GameObject::SetRotation(const Quat& world) {
     const GameObject* p = Parent();
-    localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
-Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(WorldPose().matrix * Vec4(local, 1.0f)); }
 
 Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1.0f));
+    return Vec3(glm::inverse(WorldPose().matrix) * Vec4(world, 1.0f));
 }
 
 }  // namespace lw

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -16,6 +17,20 @@ namespace lw {
 class Behaviour;
 class GameObject;
 class World;
+
+// The frame-loop callbacks a behaviour type overrides, found at compile time
+// so the world calls each behaviour only in the phases it takes part in. An
+// override it cannot see (a private one) counts as an override.
+enum BehaviourPhase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+
+template <class T>
+constexpr std::uint8_t PhasesOf() {
+    constexpr bool inheritsFixed = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
+    constexpr bool inheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
+    constexpr bool inheritsLate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; };
+    return (inheritsFixed ? 0 : kFixedUpdatePhase) | (inheritsUpdate ? 0 : kUpdatePhase) |
+           (inheritsLate ? 0 : kLateUpdatePhase);
+}
 
 class ObjectRef {
 public:
@@ -56,7 +71,7 @@ public:
     void SetActive(bool active);
 
     // Hierarchy.
-    GameObject* Parent() const { return parent_.Get(); }
+    GameObject* Parent() const { return parentObject_; }
     ObjectRef ParentRef() const { return parent_; }
     const std::vector<ObjectRef>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
@@ -72,18 +87,27 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        PoseChanged();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        PoseChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        PoseChanged();
+    }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // Transform in the world.
     Mat4 LocalMatrix() const;
-    Mat4 WorldMatrix() const;
-    Vec3 Position() const;
-    Quat Rotation() const;
-    Vec3 LossyScale() const;
+    Mat4 WorldMatrix() const { return WorldPose().matrix; }
+    Vec3 Position() const { return WorldPose().position; }
+    Quat Rotation() const { return WorldPose().rotation; }
+    Vec3 LossyScale() const { return WorldPose().scale; }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
@@ -98,7 +122,7 @@ public:
     T& AddBehaviour(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), PhasesOf<T>());
         return ref;
     }
     template <class T>
@@ -119,8 +143,28 @@ public:
 
 private:
     friend class World;
-    void Attach(std::unique_ptr<Behaviour> behaviour);
+    // The world pose, worked out from the parent's when first asked for after
+    // a change, with the same operations in the same order as a walk up the
+    // parents would use, so cached and recomputed poses are bit for bit equal.
+    struct Pose {
+        Mat4 matrix{1.0f};
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    const Pose& WorldPose() const {
+        if (poseStale_) RefreshPose();
+        return pose_;
+    }
+    void RefreshPose() const;
+    // A stale pose means the poses below it are stale too, so marking stops there.
+    void PoseChanged() {
+        if (!poseStale_) MarkPoseStale();
+    }
+    void MarkPoseStale();
+    void Attach(std::unique_ptr<Behaviour> behaviour, std::uint8_t phases);
     void RefreshActive(bool parentActive);
+    void Reparent(GameObject* parent);
 
     World& world_;
     ObjectRef self_;
@@ -129,10 +173,14 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     ObjectRef parent_;
+    // Children go before their parent, so a live object's parent is live.
+    GameObject* parentObject_ = nullptr;
     std::vector<ObjectRef> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    mutable Pose pose_;
+    mutable bool poseStale_ = true;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 

@@ -6,15 +6,48 @@
 namespace lw {
 namespace {
 
+
 std::map<std::string, BehaviourFactory>& Factories() {
     static std::map<std::string, BehaviourFactory> factories;
     return factories;
 }
 
-Vec3 ReadVec3(const nlohmann::json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw ContentError(where + ": expected [x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+const JsonDocument& BuiltInSource() {
+    static const JsonDocument document(nlohmann::json(), "(built-in template)");
+    return document;
+}
+
+PrefabNode ParseNode(JsonReader& node, const std::shared_ptr<const JsonDocument>& source) {
+    node.ExpectObject();
+    PrefabNode out;
+    out.source = source;
+    out.name = node.Text("name", "");
+    out.tag = node.Text("tag", out.tag);
+    out.layer = node.Integer("layer", 0, 31, out.layer);
+    out.active = node.Flag("active", out.active);
+    out.position = node.Vector3("position", out.position);
+    out.euler = node.Vector3("euler", out.euler);
+    out.scale = node.Vector3("scale", out.scale);
+    if (auto list = node.Take("behaviours")) {
+        list->ExpectArray();
+        for (std::size_t i = 0; i < list->Size(); ++i) {
+            JsonReader b = list->Item(i);
+            b.ExpectObject();
+            const std::string type = b.Text("type");
+            if (!HasBehaviourType(type)) b.FailAt("type", "unknown behaviour type " + type);
+            out.behaviours.push_back({type, b.Json(), b.Pointer()});
+        }
+    }
+    if (auto list = node.Take("children")) {
+        list->ExpectArray();
+        for (std::size_t i = 0; i < list->Size(); ++i) {
+            JsonReader child = list->Item(i);
+            out.children.push_back(ParseNode(child, source));
+        }
+    }
+    node.RejectUnknown();
+    if (out.name.empty()) node.FailAt("name", "missing field");
+    return out;
 }
 
 }  // namespace
@@ -32,60 +65,26 @@ GameObject& Instantiate(World& world, const PrefabNode& prefab, GameObject* pare
     o.SetLocalScale(prefab.scale);
     // Inactive before behaviours attach, so they wake only when shown.
     if (!prefab.active) o.SetActive(false);
-    for (const auto& [type, params] : prefab.behaviours) {
-        auto it = Factories().find(type);
-        if (it == Factories().end()) throw ContentError("no behaviour type " + type + " for " + prefab.name);
+    const JsonDocument& source = prefab.source ? *prefab.source : BuiltInSource();
+    for (const PrefabBehaviour& b : prefab.behaviours) {
+        JsonReader params(source, b.params, b.pointer);
+        auto it = Factories().find(b.type);
+        if (it == Factories().end()) params.FailAt("type", "unknown behaviour type " + b.type);
+        params.Skip("type");
         it->second(o, params);
+        params.RejectUnknown();
     }
     for (const auto& child : prefab.children) Instantiate(world, child, &o);
     return o;
 }
 
-PrefabNode ParsePrefab(const nlohmann::json& data, const std::string& where) {
-    if (!data.is_object()) throw ContentError(where + ": expected an object");
-    PrefabNode node;
-    for (const auto& [key, value] : data.items()) {
-        const std::string at = where + "." + key;
-        if (key == "name") {
-            if (!value.is_string()) throw ContentError(at + ": expected text");
-            node.name = value.get<std::string>();
-        } else if (key == "tag") {
-            if (!value.is_string()) throw ContentError(at + ": expected text");
-            node.tag = value.get<std::string>();
-        } else if (key == "layer") {
-            if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
-                throw ContentError(at + ": expected a layer 0-31");
-            node.layer = value.get<int>();
-        } else if (key == "active") {
-            if (!value.is_boolean()) throw ContentError(at + ": expected true or false");
-            node.active = value.get<bool>();
-        } else if (key == "position") {
-            node.position = ReadVec3(value, at);
-        } else if (key == "euler") {
-            node.euler = ReadVec3(value, at);
-        } else if (key == "scale") {
-            node.scale = ReadVec3(value, at);
-        } else if (key == "behaviours") {
-            if (!value.is_array()) throw ContentError(at + ": expected a list");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const auto& b = value[i];
-                const std::string bat = at + "[" + std::to_string(i) + "]";
-                if (!b.is_object() || !b.contains("type") || !b["type"].is_string())
-                    throw ContentError(bat + ": expected an object with a \"type\"");
-                const std::string type = b["type"].get<std::string>();
-                if (!HasBehaviourType(type)) throw ContentError(bat + ": unknown behaviour type " + type);
-                node.behaviours.emplace_back(type, b);
-            }
-        } else if (key == "children") {
-            if (!value.is_array()) throw ContentError(at + ": expected a list");
-            for (std::size_t i = 0; i < value.size(); ++i)
-                node.children.push_back(ParsePrefab(value[i], at + "[" + std::to_string(i) + "]"));
-        } else {
-            throw ContentError(at + ": unknown field");
-        }
-    }
-    if (node.name.empty()) throw ContentError(where + ": missing \"name\"");
-    return node;
+PrefabNode ParsePrefab(std::shared_ptr<const JsonDocument> document) {
+    JsonReader root(*document);
+    return ParseNode(root, document);
+}
+
+PrefabNode LoadPrefab(const std::filesystem::path& file) {
+    return ParsePrefab(std::make_shared<const JsonDocument>(JsonDocument::Load(file)));
 }
 
 }  // namespace lw

@@ -12,7 +12,17 @@
 namespace lw {
 namespace {
 thread_local World* currentWorld = nullptr;
+
+template <class Entries>
+auto FirstAfter(Entries& entries, std::uint64_t id) {
+    return std::upper_bound(entries.begin(), entries.end(), id, [](std::uint64_t i, const auto& e) { return i < e.id; });
 }
+
+template <class Entries>
+auto FirstFrom(Entries& entries, std::uint64_t id) {
+    return std::lower_bound(entries.begin(), entries.end(), id, [](const auto& e, std::uint64_t i) { return e.id < i; });
+}
+}  // namespace
 
 struct World::Slot {
     std::unique_ptr<GameObject> object;
@@ -110,12 +120,21 @@ void World::DestroyNow(GameObject& object) {
         b->OnDestroy();
         CancelTimers(*b, nullptr);
         StopRoutines(*b);
-        for (auto& entry : behaviours_)
-            if (entry == b.get()) entry = nullptr;
+        Unlist(*b);
+        if (b->lookedUp_) LookupChanged();
     }
     for (System* s : systems_) s->ObjectDestroyed(object);
     object.destroyed_ = true;
     if (GameObject* p = object.Parent()) std::erase(p->children_, object.self_);
+    // Objects made its children while it went stay behind as roots.
+    for (ObjectRef c : object.children_) {
+        if (GameObject* orphan = Get(c)) {
+            orphan->parent_ = ObjectRef();
+            orphan->parentObject_ = nullptr;
+            orphan->PoseChanged();
+            LookupChanged();
+        }
+    }
     Slot& slot = slots_[object.self_.Index()];
     auto owned = std::move(slot.object);
     slot.generation = slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
@@ -161,8 +180,31 @@ void World::RemoveSystem(System* system) { std::erase(systems_, system); }
 
 void World::Register(Behaviour& b) {
     b.id_ = nextBehaviourId_++;
-    behaviours_.push_back(&b);
+    if (b.phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b.id_, &b});
+    if (b.phases_ & kUpdatePhase) updates_.push_back({b.id_, &b});
+    if (b.phases_ & kLateUpdatePhase) lateUpdates_.push_back({b.id_, &b});
+    if (b.lookedUp_) LookupChanged();
     RefreshBehaviour(b);
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.started_ || b.waiting_) return;
+    b.waiting_ = true;
+    waitingToStart_.insert(FirstAfter(waitingToStart_, b.id_), Entry{b.id_, &b});
+}
+
+void World::Unlist(Behaviour& b) {
+    for (auto* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+        auto it = FirstFrom(*list, b.id_);
+        if (it != list->end() && it->id == b.id_) {
+            it->behaviour = nullptr;
+            listsHaveGaps_ = true;
+        }
+    }
+    if (!b.waiting_) return;
+    b.waiting_ = false;
+    for (auto it = FirstFrom(waitingToStart_, b.id_); it != waitingToStart_.end() && it->id == b.id_; ++it)
+        it->behaviour = nullptr;
 }
 
 void World::RefreshBehaviour(Behaviour& b) {
@@ -175,6 +217,7 @@ void World::RefreshBehaviour(Behaviour& b) {
     if (now == b.live_) return;
     b.live_ = now;
     if (now) {
+        QueueStart(b);
         b.OnEnable();
     } else {
         b.OnDisable();
@@ -212,22 +255,37 @@ void World::StopRoutines(const Behaviour& b) {
 }
 
 template <class F>
-void World::ForEachLive(F call) {
-    const std::size_t count = behaviours_.size();  // those added now start next frame
+void World::ForEachLive(const std::vector<Entry>& list, F call) {
+    const std::size_t count = list.size();  // those added now start next frame
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i].behaviour;
         if (b && b->started_ && b->IsActiveAndEnabled()) call(*b);
     }
 }
 
 void World::RunStarts() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->IsActiveAndEnabled()) {
-            b->started_ = true;
-            b->Start();
+    // In creation order. One that comes live during a Start starts in this
+    // pass when it was created after the one starting, else next frame. One
+    // found not live leaves the queue until it comes live again.
+    std::size_t i = 0;
+    while (i < waitingToStart_.size()) {
+        const Entry entry = waitingToStart_[i];
+        if (!entry.behaviour) {
+            ++i;
+            continue;
         }
+        Behaviour& b = *entry.behaviour;
+        waitingToStart_[i].behaviour = nullptr;
+        b.waiting_ = false;
+        if (!b.IsActiveAndEnabled()) {
+            ++i;
+            continue;
+        }
+        b.started_ = true;
+        b.Start();
+        i = static_cast<std::size_t>(FirstAfter(waitingToStart_, entry.id) - waitingToStart_.begin());
     }
+    std::erase_if(waitingToStart_, [](const Entry& e) { return !e.behaviour; });
 }
 
 void World::RunTimers() {
@@ -337,17 +395,21 @@ void World::Step(double realDelta) {
     RunStarts();
     for (int i = 0; i < steps; ++i) {
         clock_.BeginFixedStep();
-        ForEachLive([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachLive(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
         for (System* s : systems_) s->FixedStep(clock_.FixedDeltaTime());
         clock_.EndFixedStep();
     }
     RunTimers();
-    ForEachLive([](Behaviour& b) { b.Update(); });
+    ForEachLive(updates_, [](Behaviour& b) { b.Update(); });
     RunRoutines();
     for (System* s : systems_) s->FrameUpdate(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
-    ForEachLive([](Behaviour& b) { b.LateUpdate(); });
+    ForEachLive(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
     FlushDestroys();
-    std::erase(behaviours_, nullptr);
+    if (listsHaveGaps_) {
+        for (auto* list : {&fixedUpdates_, &updates_, &lateUpdates_})
+            std::erase_if(*list, [](const Entry& e) { return !e.behaviour; });
+        listsHaveGaps_ = false;
+    }
 }
 
 std::uint64_t World::StateHash() const {

@@ -84,6 +84,12 @@ public:
     // Deterministic digest of every object's name, active flag and pose.
     std::uint64_t StateHash() const;
 
+    // Counts the changes that can change what a walk up the hierarchy finds:
+    // a reparenting, and a looked-up behaviour attached, enabled, disabled,
+    // activated, deactivated or destroyed. What a walk found holds while the
+    // count stays the same.
+    std::uint64_t LookupVersion() const { return lookupVersion_; }
+
 private:
     friend class Behaviour;
     friend class GameObject;
@@ -91,8 +97,17 @@ private:
     struct Timer;
     struct Routine;
     struct PendingDestroy;
+    // A behaviour in one of the lists the loop walks, by creation order; the
+    // behaviour is null once it is gone.
+    struct Entry {
+        std::uint64_t id = 0;
+        Behaviour* behaviour = nullptr;
+    };
 
     void Register(Behaviour& behaviour);
+    void LookupChanged() { ++lookupVersion_; }
+    void QueueStart(Behaviour& behaviour);
+    void Unlist(Behaviour& behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
     void ScheduleTimer(Behaviour& behaviour, const std::string& method, double delay, double rate);
     void CancelTimers(const Behaviour& behaviour, const std::string* method);
@@ -107,15 +122,22 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     template <class F>
-    void ForEachLive(F call);
+    void ForEachLive(const std::vector<Entry>& list, F call);
 
     Clock clock_;
     Random random_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveObjects_ = 0;
-    std::vector<Behaviour*> behaviours_;  // creation order; nullptr once gone
+    // Only the behaviours that override each callback.
+    std::vector<Entry> fixedUpdates_;
+    std::vector<Entry> updates_;
+    std::vector<Entry> lateUpdates_;
+    bool listsHaveGaps_ = false;
+    // Live behaviours not started yet (and some that were live since).
+    std::vector<Entry> waitingToStart_;
     std::uint64_t nextBehaviourId_ = 1;
+    std::uint64_t lookupVersion_ = 1;
     std::vector<Timer> timers_;
     std::uint64_t nextTimerSeq_ = 0;
     std::vector<Routine> routines_;

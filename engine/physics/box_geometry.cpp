@@ -44,7 +44,7 @@ Axis Evaluate(AxisKind kind, int indexA, int indexB, glm::vec3 axis, const Obb& 
     return Axis{kind, indexA, indexB, axis, along - Radius(a, axis) - Radius(b, axis)};
 }
 
-using Polygon = std::vector<glm::vec3>;
+using Polygon = ContactPoints;
 
 // Keeps the part of the polygon where dot(normal, p) <= limit.
 Polygon ClipPolygon(const Polygon& input, const glm::vec3& normal, float limit) {
@@ -62,8 +62,8 @@ Polygon ClipPolygon(const Polygon& input, const glm::vec3& normal, float limit) 
     return output;
 }
 
-std::vector<glm::vec3> FaceContactPoints(const Obb& reference, int refAxis, const glm::vec3& refNormal,
-                                         const Obb& incident, float margin) {
+ContactPoints FaceContactPoints(const Obb& reference, int refAxis, const glm::vec3& refNormal, const Obb& incident,
+                                float margin) {
     int incAxis = 0;
     float best = -1.0f;
     for (int m = 0; m < 3; ++m) {
@@ -79,7 +79,9 @@ std::vector<glm::vec3> FaceContactPoints(const Obb& reference, int refAxis, cons
     const int q = (incAxis + 2) % 3;
     const glm::vec3 u = incident.axes[p] * incident.half[p];
     const glm::vec3 v = incident.axes[q] * incident.half[q];
-    Polygon polygon{faceCentre + u + v, faceCentre - u + v, faceCentre - u - v, faceCentre + u - v};
+    const glm::vec3 corners[] = {faceCentre + u + v, faceCentre - u + v, faceCentre - u - v, faceCentre + u - v};
+    Polygon polygon;
+    for (const glm::vec3& corner : corners) polygon.push_back(corner);
 
     for (int e = 0; e < 3 && !polygon.empty(); ++e) {
         if (e == refAxis) continue;
@@ -96,7 +98,7 @@ std::vector<glm::vec3> FaceContactPoints(const Obb& reference, int refAxis, cons
     const auto midway = [&](const glm::vec3& point) {
         return point - refNormal * ((glm::dot(refNormal, point) - facePlane) * 0.5f);
     };
-    std::vector<glm::vec3> points;
+    ContactPoints points;
     for (const glm::vec3& point : polygon) {
         if (glm::dot(refNormal, point) - facePlane <= margin) points.push_back(midway(point));
     }
@@ -105,8 +107,7 @@ std::vector<glm::vec3> FaceContactPoints(const Obb& reference, int refAxis, cons
         // corner still says where the boxes meet.
         glm::vec3 deepest = faceCentre;
         float depth = std::numeric_limits<float>::infinity();
-        for (const glm::vec3& corner :
-             {faceCentre + u + v, faceCentre - u + v, faceCentre - u - v, faceCentre + u - v}) {
+        for (const glm::vec3& corner : corners) {
             const float d = glm::dot(refNormal, corner);
             if (d < depth) {
                 depth = d;
@@ -156,29 +157,9 @@ glm::vec3 EdgeContactPoint(const Obb& a, const Obb& b, const Axis& axis) {
     return (closest[0] + closest[1]) * 0.5f;
 }
 
-}  // namespace
-
-Obb MakeObb(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& size,
-            const glm::vec3& centre) {
-    Obb box;
-    box.axes = glm::mat3_cast(glm::normalize(rotation));
-    box.centre = position + box.axes * (scale * centre);
-    box.half = glm::abs(scale * size) * 0.5f;
-    return box;
-}
-
-Aabb BoundsOf(const Obb& box) {
-    glm::vec3 extent{0.0f};
-    for (int m = 0; m < 3; ++m) extent += glm::abs(box.axes[m]) * box.half[m];
-    return Aabb{box.centre - extent, box.centre + extent};
-}
-
-bool AabbsOverlap(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
-           b.min.z <= a.max.z;
-}
-
-std::optional<BoxContact> CollideBoxes(const Obb& a, const Obb& b, float margin) {
+// The axis of least separation, or none when some axis separates the boxes
+// by more than margin.
+std::optional<Axis> BestAxis(const Obb& a, const Obb& b, float margin) {
     Axis faceA;
     Axis faceB;
     for (int i = 0; i < 3; ++i) {
@@ -206,19 +187,52 @@ std::optional<BoxContact> CollideBoxes(const Obb& a, const Obb& b, float margin)
     Axis best = faceA;
     if (faceB.separation > kFaceRelativeTolerance * faceA.separation + kFaceAbsoluteTolerance) best = faceB;
     if (edge.separation > kEdgeRelativeTolerance * best.separation + kEdgeAbsoluteTolerance) best = edge;
+    return best;
+}
 
+}  // namespace
+
+Obb MakeObb(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& size,
+            const glm::vec3& centre) {
+    Obb box;
+    box.axes = glm::mat3_cast(glm::normalize(rotation));
+    box.centre = position + box.axes * (scale * centre);
+    box.half = glm::abs(scale * size) * 0.5f;
+    return box;
+}
+
+Aabb BoundsOf(const Obb& box) {
+    glm::vec3 extent{0.0f};
+    for (int m = 0; m < 3; ++m) extent += glm::abs(box.axes[m]) * box.half[m];
+    return Aabb{box.centre - extent, box.centre + extent};
+}
+
+bool AabbsOverlap(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+           b.min.z <= a.max.z;
+}
+
+std::optional<BoxOverlap> OverlapBoxes(const Obb& a, const Obb& b, float margin) {
+    const auto best = BestAxis(a, b, margin);
+    if (!best) return std::nullopt;
+    return BoxOverlap{best->direction, -best->separation};
+}
+
+std::optional<BoxContact> CollideBoxes(const Obb& a, const Obb& b, float margin) {
+    const auto best = BestAxis(a, b, margin);
+    if (!best) return std::nullopt;
     BoxContact contact;
-    contact.normal = best.direction;
-    contact.depth = -best.separation;
-    switch (best.kind) {
+    contact.normal = best->direction;
+    contact.depth = -best->separation;
+    switch (best->kind) {
         case AxisKind::faceA:
-            contact.points = FaceContactPoints(a, best.indexA, -best.direction, b, margin);
+            contact.points = FaceContactPoints(a, best->indexA, -best->direction, b, margin);
             break;
         case AxisKind::faceB:
-            contact.points = FaceContactPoints(b, best.indexB, best.direction, a, margin);
+            contact.points = FaceContactPoints(b, best->indexB, best->direction, a, margin);
             break;
         case AxisKind::edge:
-            contact.points.push_back(EdgeContactPoint(a, b, best));
+            contact.points.push_back(EdgeContactPoint(a, b, *best));
             break;
     }
     return contact;

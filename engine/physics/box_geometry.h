@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <optional>
-#include <vector>
 
 #include "engine/physics/physics.h"
 
@@ -19,10 +18,16 @@ struct Obb {
     glm::vec3 half{0.5f};
 };
 
+// How two boxes meet along their axis of least separation.
+struct BoxOverlap {
+    glm::vec3 normal{0.0f};  // from b toward a
+    float depth = 0.0f;      // negative while apart but within the margin
+};
+
 struct BoxContact {
     glm::vec3 normal{0.0f};  // from b toward a
     float depth = 0.0f;      // negative while apart but within the margin
-    std::vector<glm::vec3> points;
+    ContactPoints points;
 };
 
 Obb MakeObb(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& size,
@@ -32,6 +37,8 @@ bool AabbsOverlap(const Aabb& a, const Aabb& b);
 
 // Contact when the boxes overlap or are less than margin apart.
 std::optional<BoxContact> CollideBoxes(const Obb& a, const Obb& b, float margin);
+// The normal and depth CollideBoxes would give, without the points.
+std::optional<BoxOverlap> OverlapBoxes(const Obb& a, const Obb& b, float margin);
 
 struct BoxRayHit {
     float distance = 0.0f;

@@ -25,13 +25,13 @@ int WidestAxis(const std::vector<BroadEntry>& entries) {
 
 }  // namespace
 
-std::vector<std::pair<uint32_t, uint32_t>> FindOverlappingPairs(std::vector<BroadEntry>& entries) {
+void FindOverlappingPairs(std::vector<BroadEntry>& entries, std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     const int axis = WidestAxis(entries);
     std::sort(entries.begin(), entries.end(), [axis](const BroadEntry& a, const BroadEntry& b) {
         if (a.bounds.min[axis] != b.bounds.min[axis]) return a.bounds.min[axis] < b.bounds.min[axis];
         return a.index < b.index;
     });
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    pairs.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const BroadEntry& first = entries[i];
         for (size_t j = i + 1; j < entries.size(); ++j) {
@@ -43,7 +43,6 @@ std::vector<std::pair<uint32_t, uint32_t>> FindOverlappingPairs(std::vector<Broa
         }
     }
     std::sort(pairs.begin(), pairs.end());
-    return pairs;
 }
 
 }  // namespace lw

@@ -16,7 +16,7 @@ struct BroadEntry {
     bool moves = false;  // attached to a body; two unmoving boxes never pair
 };
 
-// Pairs as (lower slot, higher slot), sorted. Reorders entries.
-std::vector<std::pair<uint32_t, uint32_t>> FindOverlappingPairs(std::vector<BroadEntry>& entries);
+// Fills pairs with (lower slot, higher slot), sorted. Reorders entries.
+void FindOverlappingPairs(std::vector<BroadEntry>& entries, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
 }  // namespace lw

@@ -7,7 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -64,6 +66,29 @@ struct ColliderDesc {
 
 enum class ContactPhase { enter, stay, exit };
 
+// The points of one contact, held in place: a box face clipped by the four
+// sides of another has at most eight corners.
+class ContactPoints {
+public:
+    static constexpr std::size_t kCapacity = 8;
+
+    // A point past the capacity is dropped (only rounding could make one).
+    void push_back(const glm::vec3& point) {
+        if (count_ < kCapacity) points_[count_++] = point;
+    }
+    void clear() { count_ = 0; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const glm::vec3& front() const { return points_[0]; }
+    const glm::vec3& operator[](std::size_t i) const { return points_[i]; }
+    const glm::vec3* begin() const { return points_.data(); }
+    const glm::vec3* end() const { return points_.data() + count_; }
+
+private:
+    std::array<glm::vec3, kCapacity> points_;
+    std::size_t count_ = 0;
+};
+
 // One event per touching pair and step. Collider a has the lower id; the
 // normal points from b toward a (the way a is pushed out of b). Exit events
 // carry no points and a zero normal.
@@ -75,7 +100,7 @@ struct ContactEvent {
     uint64_t userA = 0;
     uint64_t userB = 0;
     glm::vec3 normal{0.0f};
-    std::vector<glm::vec3> points;
+    ContactPoints points;
 };
 
 struct RaycastHit {

@@ -104,7 +104,7 @@ std::vector<ColliderId> PhysicsWorld::OverlapBox(const glm::vec3& centre, const 
         if (!slots[index].alive) continue;
         const Collider& collider = slots[index].value;
         if (!Accepts(collider, layerMask, includeTriggers) || !AabbsOverlap(collider.bounds, queryBounds)) continue;
-        if (CollideBoxes(collider.box, query, 0.0f)) found.push_back(state_->IdOf(index));
+        if (OverlapBoxes(collider.box, query, 0.0f)) found.push_back(state_->IdOf(index));
     }
     return found;
 }

@@ -20,24 +20,19 @@ constexpr float kSupportCosine = 0.5f;
 // A support that jumps farther in one step was teleported, not moved.
 constexpr float kMaxCarry = 0.5f;
 
-struct Contact {
-    PairKey key;
-    uint32_t a = 0;
-    uint32_t b = 0;
-    bool trigger = false;
-    BoxContact box;
-};
-
 class Stepper {
 public:
-    explicit Stepper(PhysicsWorld::State& state) : state_(state) {
+    explicit Stepper(PhysicsWorld::State& state)
+        : state_(state), collidersOfBody_(state.buffers.collidersOfBody), contacts_(state.buffers.contacts) {
         auto& slots = state_.colliders.Slots();
         collidersOfBody_.resize(state_.bodies.Slots().size());
+        for (auto& list : collidersOfBody_) list.clear();
         for (uint32_t index = 0; index < slots.size(); ++index) {
             if (slots[index].alive && state_.bodies.Find(slots[index].value.body)) {
                 collidersOfBody_[slots[index].value.body.index].push_back(index);
             }
         }
+        contacts_.clear();
     }
 
     void Run(float dt) {
@@ -88,11 +83,12 @@ private:
         const glm::vec3 gravity = state_.gravity;
         if (gravity == glm::vec3{0.0f}) return;
         const glm::vec3 up = -glm::normalize(gravity);
-        std::vector<std::pair<float, glm::vec3>> carry(state_.bodies.Slots().size(), {0.0f, glm::vec3{0.0f}});
-        for (const auto& [key, pair] : state_.touching) {
+        auto& carry = state_.buffers.carry;
+        carry.assign(state_.bodies.Slots().size(), {0.0f, glm::vec3{0.0f}});
+        for (const TouchingPair& pair : state_.touching) {
             if (pair.trigger) continue;
-            Collider* a = state_.colliders.Find(key.a);
-            Collider* b = state_.colliders.Find(key.b);
+            Collider* a = state_.colliders.Find(pair.key.a);
+            Collider* b = state_.colliders.Find(pair.key.b);
             if (!a || !b || !a->enabled || !b->enabled) continue;
             ConsiderCarry(*a, *b, pair.normal, pair.centroid, up, carry);
             ConsiderCarry(*b, *a, -pair.normal, pair.centroid, up, carry);
@@ -150,7 +146,9 @@ private:
     }
 
     void FindContacts() {
-        std::vector<BroadEntry> entries;
+        auto& entries = state_.buffers.entries;
+        auto& pairs = state_.buffers.pairs;
+        entries.clear();
         auto& slots = state_.colliders.Slots();
         for (uint32_t index = 0; index < slots.size(); ++index) {
             if (!slots[index].alive || !slots[index].value.enabled) continue;
@@ -159,27 +157,45 @@ private:
             entries.push_back(BroadEntry{index, Aabb{collider.bounds.min - margin, collider.bounds.max + margin},
                                          state_.bodies.Find(collider.body) != nullptr});
         }
-        for (const auto& [first, second] : FindOverlappingPairs(entries)) {
+        FindOverlappingPairs(entries, pairs);
+        for (const auto& [first, second] : pairs) {
             const Collider& a = ColliderAt(first);
             const Collider& b = ColliderAt(second);
             if (!ShouldPair(a, b)) continue;
             auto box = CollideBoxes(a.box, b.box, kContactMargin);
             if (!box) continue;
-            contacts_.push_back(Contact{PairKey{state_.IdOf(first), state_.IdOf(second)}, first, second,
-                                        a.trigger || b.trigger, std::move(*box)});
+            StepContact contact;
+            contact.key = PairKey{state_.IdOf(first), state_.IdOf(second)};
+            contact.a = first;
+            contact.b = second;
+            contact.trigger = a.trigger || b.trigger;
+            contact.box = *box;
+            contacts_.push_back(contact);
         }
+    }
+
+    // The overlap of a contact's boxes as they are now; worked out again only
+    // when a push has moved one of them since.
+    static std::optional<BoxOverlap> OverlapNow(StepContact& contact, const Collider& a, const Collider& b) {
+        if (!contact.overlapKnown || contact.versionA != a.boxVersion || contact.versionB != b.boxVersion) {
+            contact.overlap = OverlapBoxes(a.box, b.box, 0.0f);
+            contact.versionA = a.boxVersion;
+            contact.versionB = b.boxVersion;
+            contact.overlapKnown = true;
+        }
+        return contact.overlap;
     }
 
     void Solve() {
         for (int pass = 0; pass < kSolverPasses; ++pass) {
-            for (const Contact& contact : contacts_) {
+            for (StepContact& contact : contacts_) {
                 if (contact.trigger) continue;
                 Collider& a = ColliderAt(contact.a);
                 Collider& b = ColliderAt(contact.b);
                 Body* bodyA = MovableBody(a);
                 Body* bodyB = MovableBody(b);
                 if (!bodyA && !bodyB) continue;
-                const auto box = CollideBoxes(a.box, b.box, 0.0f);
+                const auto box = OverlapNow(contact, a, b);
                 if (!box || box->depth <= 0.0f) continue;
                 const bool moveA = bodyA && Awake(*bodyA, box->depth);
                 const bool moveB = bodyB && Awake(*bodyB, box->depth);
@@ -219,64 +235,67 @@ private:
         }
     }
 
-    void Emit(ContactPhase phase, const PairKey& key, const TouchingPair& pair, const BoxContact* box) {
+    void Emit(ContactPhase phase, const TouchingPair& pair, const BoxContact* box) {
         ContactEvent event;
         event.phase = phase;
         event.trigger = pair.trigger;
-        event.a = key.a;
-        event.b = key.b;
+        event.a = pair.key.a;
+        event.b = pair.key.b;
         event.userA = pair.userA;
         event.userB = pair.userB;
         if (box) {
             event.normal = box->normal;
             event.points = box->points;
         }
-        state_.events.push_back(std::move(event));
+        state_.events.push_back(event);
         if (phase != ContactPhase::stay) {
-            Wake(key.a);
-            Wake(key.b);
+            Wake(pair.key.a);
+            Wake(pair.key.b);
         }
     }
 
     // Walks the old and new touching sets together in key order.
     void Report() {
-        std::map<PairKey, TouchingPair> touching;
-        for (const Contact& contact : contacts_) {
+        auto& touching = state_.buffers.touching;
+        touching.clear();
+        for (const StepContact& contact : contacts_) {
             glm::vec3 centroid{0.0f};
             for (const glm::vec3& point : contact.box.points) centroid += point;
             centroid /= static_cast<float>(contact.box.points.size());
-            touching.emplace(contact.key, TouchingPair{contact.trigger, ColliderAt(contact.a).userValue,
-                                                       ColliderAt(contact.b).userValue, contact.box.normal, centroid});
+            touching.push_back(TouchingPair{contact.key, contact.trigger, ColliderAt(contact.a).userValue,
+                                            ColliderAt(contact.b).userValue, contact.box.normal, centroid});
         }
-        auto previous = state_.touching.begin();
-        auto current = contacts_.begin();
-        const auto exitPrevious = [&] { Emit(ContactPhase::exit, previous->first, previous->second, nullptr); };
-        while (previous != state_.touching.end() || current != contacts_.end()) {
-            if (current == contacts_.end() || (previous != state_.touching.end() && previous->first < current->key)) {
+        const auto& before = state_.touching;
+        size_t previous = 0;
+        size_t current = 0;
+        const auto exitPrevious = [&] { Emit(ContactPhase::exit, before[previous], nullptr); };
+        while (previous < before.size() || current < contacts_.size()) {
+            if (current == contacts_.size() || (previous < before.size() && before[previous].key < contacts_[current].key)) {
                 exitPrevious();
                 ++previous;
                 continue;
             }
-            const TouchingPair& now = touching.at(current->key);
-            if (previous != state_.touching.end() && previous->first == current->key) {
-                if (previous->second.trigger == now.trigger) {
-                    Emit(ContactPhase::stay, current->key, now, &current->box);
+            const TouchingPair& now = touching[current];
+            const BoxContact* box = &contacts_[current].box;
+            if (previous < before.size() && before[previous].key == now.key) {
+                if (before[previous].trigger == now.trigger) {
+                    Emit(ContactPhase::stay, now, box);
                 } else {
                     exitPrevious();
-                    Emit(ContactPhase::enter, current->key, now, &current->box);
+                    Emit(ContactPhase::enter, now, box);
                 }
                 ++previous;
             } else {
-                Emit(ContactPhase::enter, current->key, now, &current->box);
+                Emit(ContactPhase::enter, now, box);
             }
             ++current;
         }
-        state_.touching = std::move(touching);
+        state_.touching.swap(touching);
     }
 
     PhysicsWorld::State& state_;
-    std::vector<std::vector<uint32_t>> collidersOfBody_;
-    std::vector<Contact> contacts_;
+    std::vector<std::vector<uint32_t>>& collidersOfBody_;
+    std::vector<StepContact>& contacts_;
 };
 
 }  // namespace

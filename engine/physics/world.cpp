@@ -20,6 +20,7 @@ void PhysicsWorld::State::Refresh(Collider& collider) const {
     const Pose pose = WorldPose(collider);
     collider.box = MakeObb(pose.position, pose.rotation, pose.scale, collider.size, collider.centre);
     collider.bounds = BoundsOf(collider.box);
+    ++collider.boxVersion;
 }
 
 void PhysicsWorld::State::RefreshCollidersOf(BodyId body) {

@@ -2,10 +2,12 @@
 // touching pairs of the last step and its events. Shared by the world's files.
 #pragma once
 
-#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/box_geometry.h"
+#include "engine/physics/broad_phase.h"
 #include "engine/physics/physics.h"
 
 namespace lw {
@@ -88,6 +90,7 @@ struct Collider {
     Obb box;  // world box, refreshed on every change
     Aabb bounds;
     Obb previousBox;  // world box at the end of the last step
+    uint32_t boxVersion = 0;  // counts refreshes, so a result found on an unchanged box can be kept
 };
 
 struct PairKey {
@@ -97,6 +100,7 @@ struct PairKey {
 };
 
 struct TouchingPair {
+    PairKey key;
     bool trigger = false;
     uint64_t userA = 0;
     uint64_t userB = 0;
@@ -104,13 +108,37 @@ struct TouchingPair {
     glm::vec3 centroid{0.0f};
 };
 
+// A touching pair found this step, with the solver's latest view of it.
+struct StepContact {
+    PairKey key;
+    uint32_t a = 0;
+    uint32_t b = 0;
+    bool trigger = false;
+    BoxContact box;
+    std::optional<BoxOverlap> overlap;  // at the box versions below
+    uint32_t versionA = 0;
+    uint32_t versionB = 0;
+    bool overlapKnown = false;
+};
+
+// Lists a step fills and empties again; kept so that steps reuse their memory.
+struct StepBuffers {
+    std::vector<std::vector<uint32_t>> collidersOfBody;
+    std::vector<std::pair<float, glm::vec3>> carry;
+    std::vector<BroadEntry> entries;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<StepContact> contacts;
+    std::vector<TouchingPair> touching;
+};
+
 struct PhysicsWorld::State {
     CollisionLayers layers;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     SlotPool<Body> bodies;
     SlotPool<Collider> colliders;
-    std::map<PairKey, TouchingPair> touching;
+    std::vector<TouchingPair> touching;  // by key
     std::vector<ContactEvent> events;
+    StepBuffers buffers;
 
     ColliderId IdOf(uint32_t index) const { return ColliderId{index, colliders.Slots()[index].generation}; }
     Pose WorldPose(const Collider& collider) const;

@@ -3,6 +3,8 @@
 // dynamic bodies move their objects and contact events reach both objects.
 #include "engine/scene_physics/scene_physics.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 
 namespace lw {
@@ -14,11 +16,19 @@ bool SamePose(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
 }
 
+// The entry of a list of (key, value) pairs sorted by key, or its end.
+template <class Pairs>
+auto FindKey(Pairs& pairs, std::uint64_t key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const auto& p, std::uint64_t k) { return p.first < k; });
+    return it != pairs.end() && it->first == key ? it : pairs.end();
+}
+
 Pose PoseOf(const GameObject& o) { return {o.Position(), o.Rotation(), o.LossyScale()}; }
 
-void Deliver(GameObject* target, const ContactEvent& e, const Collision& c) {
+// live holds the receivers while they run: handlers may add behaviours.
+void Deliver(GameObject* target, const ContactEvent& e, const Collision& c, std::vector<Behaviour*>& live) {
     if (!target) return;
-    std::vector<Behaviour*> live;
+    live.clear();
     for (const auto& b : target->Behaviours())
         if (b->IsActiveAndEnabled()) live.push_back(b.get());
     for (Behaviour* b : live) {
@@ -121,9 +131,13 @@ void BoxCollider::SetTrigger(bool trigger) {
 }
 
 Rigidbody* BoxCollider::AttachedBody() const {
-    for (GameObject* o = &Object(); o; o = o->Parent())
-        if (auto* body = o->GetBehaviour<Rigidbody>(); body && body->IsActiveAndEnabled()) return body;
-    return nullptr;
+    const std::uint64_t version = GetWorld().LookupVersion();
+    if (attachedVersion_ == version) return attachedBody_;
+    attachedBody_ = nullptr;
+    for (GameObject* o = &Object(); o && !attachedBody_; o = o->Parent())
+        if (auto* body = o->GetBehaviour<Rigidbody>(); body && body->IsActiveAndEnabled()) attachedBody_ = body;
+    attachedVersion_ = version;
+    return attachedBody_;
 }
 
 Vec3 BoxCollider::WorldCentre() const { return ScenePhysics::Current().physics_.ColliderWorldCentre(collider_); }
@@ -143,20 +157,26 @@ void ScenePhysics::AddCollider(BoxCollider& c) {
     c.collider_ = physics_.CreateCollider(d);
     c.lastPose_ = d.pose;
     c.lastLayer_ = d.layer;
-    colliders_[c.key_] = &c;
+    colliders_.emplace_back(c.key_, &c);  // keys only grow, so this keeps the order
 }
 
 void ScenePhysics::RemoveCollider(BoxCollider& c) {
     const Rigidbody* body = c.AttachedBody();
-    departed_[c.key_] = {c.Object().Ref(), body ? body->Object().Ref() : c.Object().Ref()};
+    const Departed departed{c.key_, c.Object().Ref(), body ? body->Object().Ref() : c.Object().Ref()};
+    auto known = std::find_if(departed_.begin(), departed_.end(), [&](const Departed& d) { return d.key == c.key_; });
+    if (known != departed_.end()) {
+        *known = departed;
+    } else {
+        departed_.push_back(departed);
+    }
     physics_.DestroyCollider(c.collider_);
-    colliders_.erase(c.key_);
+    if (auto it = FindKey(colliders_, c.key_); it != colliders_.end()) colliders_.erase(it);
     c.collider_ = {};
     c.key_ = 0;
 }
 
 BoxCollider* ScenePhysics::Lookup(std::uint64_t key) const {
-    auto it = colliders_.find(key);
+    auto it = FindKey(colliders_, key);
     return it == colliders_.end() ? nullptr : it->second;
 }
 
@@ -203,14 +223,15 @@ std::optional<ScenePhysics::Owner> ScenePhysics::OwnerOf(std::uint64_t key) cons
         return Owner{c->Object().Ref(), body ? body->Object().Ref() : c->Object().Ref()};
     }
     // A collider disabled or destroyed since the last step still owes its exits.
-    if (auto it = exiting_.find(key); it != exiting_.end()) return Owner{it->second.object, it->second.bodyObject};
+    for (const Departed& d : exiting_)
+        if (d.key == key) return Owner{d.object, d.bodyObject};
     return std::nullopt;
 }
 
 void ScenePhysics::Dispatch() {
     // Copy: handlers enable, disable and destroy colliders.
-    const std::vector<ContactEvent> events = physics_.Events();
-    for (const ContactEvent& e : events) {
+    dispatching_ = physics_.Events();
+    for (const ContactEvent& e : dispatching_) {
         const auto a = OwnerOf(e.userA);
         const auto b = OwnerOf(e.userB);
         if (!a || !b) continue;
@@ -219,10 +240,10 @@ void ScenePhysics::Dispatch() {
         const Vec3 point = e.points.empty() ? Vec3(0.0f) : e.points.front();
         const Collision forA{bRef, bRef, point, e.normal, e.trigger};
         const Collision forB{aRef, aRef, point, -e.normal, e.trigger};
-        Deliver(aRef.Get(), e, forA);
-        if (aBodyRef != aRef) Deliver(aBodyRef.Get(), e, forA);
-        Deliver(bRef.Get(), e, forB);
-        if (bBodyRef != bRef) Deliver(bBodyRef.Get(), e, forB);
+        Deliver(aRef.Get(), e, forA, receivers_);
+        if (aBodyRef != aRef) Deliver(aBodyRef.Get(), e, forA, receivers_);
+        Deliver(bRef.Get(), e, forB, receivers_);
+        if (bBodyRef != bRef) Deliver(bBodyRef.Get(), e, forB, receivers_);
     }
 }
 
@@ -230,7 +251,7 @@ void ScenePhysics::FixedStep(float dt) {
     SyncPoses();
     // Colliders removed before this step get their exits from it; those
     // removed by handlers during it get theirs from the next.
-    exiting_ = std::move(departed_);
+    exiting_.swap(departed_);
     departed_.clear();
     physics_.Step(dt);
     WriteBack();

@@ -3,8 +3,8 @@
 // contact events delivered to the behaviours of both objects.
 #pragma once
 
-#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -16,6 +16,8 @@ class ScenePhysics;
 
 class Rigidbody : public Behaviour {
 public:
+    Rigidbody() { MarkLookedUp(); }
+
     bool kinematic = false;
     bool useGravity = true;
     glm::bvec3 lockedAxes{false};
@@ -69,6 +71,9 @@ private:
     std::uint64_t key_ = 0;
     Pose lastPose_;
     int lastLayer_ = -1;
+    // The last walk's answer, good while the world's lookup version holds.
+    mutable Rigidbody* attachedBody_ = nullptr;
+    mutable std::uint64_t attachedVersion_ = 0;
 };
 
 struct SceneRayHit {
@@ -109,18 +114,26 @@ private:
 
     // Who a removed collider belonged to, until its exit events are out.
     struct Departed {
+        std::uint64_t key = 0;
         ObjectRef object;
         ObjectRef bodyObject;
     };
-    using Owner = Departed;
+    struct Owner {
+        ObjectRef object;
+        ObjectRef bodyObject;
+    };
     std::optional<Owner> OwnerOf(std::uint64_t key) const;
 
     World& world_;
     PhysicsWorld physics_;
-    std::map<std::uint64_t, BoxCollider*> colliders_;
-    std::map<std::uint64_t, Departed> departed_;
-    std::map<std::uint64_t, Departed> exiting_;
+    // By key, which is also the order they were added in.
+    std::vector<std::pair<std::uint64_t, BoxCollider*>> colliders_;
+    std::vector<Departed> departed_;
+    std::vector<Departed> exiting_;
     std::vector<Rigidbody*> bodies_;
+    // Kept between steps so that delivering events reuses their memory.
+    std::vector<ContactEvent> dispatching_;
+    std::vector<Behaviour*> receivers_;
     std::uint64_t nextKey_ = 1;
     ScenePhysics* previous_ = nullptr;
 };

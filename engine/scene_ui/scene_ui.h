@@ -36,7 +36,7 @@ private:
 GameObject& MirrorWidgets(World& world, ui::Widget& widget, GameObject* parent);
 
 // Loads a layout file, adds it under `uiParent` and mirrors it under
-// `parent`. Throws ui::LayoutError naming the file and the field.
+// `parent`. Throws ContentError naming the file and the field.
 GameObject& InstantiateLayout(World& world, const std::string& file, ui::Widget& uiParent, GameObject* parent);
 
 // The widget of an object (or of one of its descendants named `child`).

@@ -2,9 +2,7 @@
 // error; nothing in a bad file can crash the reader.
 #include "engine/ui/layout_loader.h"
 
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <optional>
 #include <utility>
 
 #include "engine/ui/widgets.h"
@@ -13,16 +11,6 @@ namespace lw::ui {
 namespace {
 
 using nlohmann::json;
-
-std::string PointerPart(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
 
 bool HexDigit(char c, int* value) {
     if (c >= '0' && c <= '9') *value = c - '0';
@@ -44,97 +32,71 @@ bool ParseColor(const std::string& text, Color* out) {
     return true;
 }
 
-// One JSON object being read; remembers the fields taken so the rest can be
-// reported as unknown.
+// One JSON object being read; the fields not taken are reported as unknown.
 class Node {
 public:
-    Node(const json& j, std::string path, const std::string& file) : j_(j), path_(std::move(path)), file_(file) {}
+    explicit Node(JsonReader reader) : r_(std::move(reader)) {}
 
-    [[noreturn]] void Fail(const std::string& at, const std::string& message) const {
-        throw LayoutError(file_ + ": " + (at.empty() ? std::string("(top)") : at) + ": " + message);
-    }
-    std::string PathOf(const std::string& key) const { return path_ + "/" + PointerPart(key); }
-    const std::string& Path() const { return path_; }
-    const std::string& File() const { return file_; }
-
-    const json* Take(const std::string& key) {
-        auto it = j_.find(key);
-        if (it == j_.end()) return nullptr;
-        taken_.insert(key);
-        return &*it;
-    }
+    [[noreturn]] void Fail(const std::string& message) const { r_.Fail(message); }
+    const JsonDocument& Document() const { return r_.Document(); }
+    std::optional<JsonReader> Take(const std::string& key) { return r_.Take(key); }
 
     void Read(const std::string& key, bool& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_boolean()) Fail(PathOf(key), "expected true or false");
-            out = v->get<bool>();
-        }
+        if (auto v = Take(key)) out = v->Flag();
     }
     void Read(const std::string& key, float& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_number()) Fail(PathOf(key), "expected a number");
-            out = v->get<float>();
-        }
+        if (auto v = Take(key)) out = v->Number();
     }
     void Read(const std::string& key, int& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_number_integer()) Fail(PathOf(key), "expected a whole number");
-            out = v->get<int>();
+        if (auto v = Take(key)) {
+            if (!v->Json().is_number_integer()) v->Fail("expected a whole number");
+            out = v->Json().get<int>();
         }
     }
     void Read(const std::string& key, std::size_t& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_number_unsigned()) Fail(PathOf(key), "expected a whole number of 0 or more");
-            out = v->get<std::size_t>();
+        if (auto v = Take(key)) {
+            if (!v->Json().is_number_unsigned()) v->Fail("expected a whole number of 0 or more");
+            out = v->Json().get<std::size_t>();
         }
     }
     void Read(const std::string& key, std::string& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_string()) Fail(PathOf(key), "expected a string");
-            out = v->get<std::string>();
-        }
+        if (auto v = Take(key)) out = v->Text();
     }
     void Read(const std::string& key, Vec2& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-                Fail(PathOf(key), "expected an array of 2 numbers");
+        if (auto v = Take(key)) {
+            const json& j = v->Json();
+            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+                v->Fail("expected an array of 2 numbers");
             }
-            out = Vec2((*v)[0].get<float>(), (*v)[1].get<float>());
+            out = Vec2(v->Item(0).Number(), v->Item(1).Number());
         }
     }
     void Read(const std::string& key, Color& out) {
-        if (const json* v = Take(key)) {
-            if (!v->is_string() || !ParseColor(v->get<std::string>(), &out)) {
-                Fail(PathOf(key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (auto v = Take(key)) {
+            if (!v->Json().is_string() || !ParseColor(v->Json().get<std::string>(), &out)) {
+                v->Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             }
         }
     }
     template <class E>
     void ReadEnum(const std::string& key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
-        const json* v = Take(key);
+        const auto v = Take(key);
         if (!v) return;
         std::string choices;
         for (const auto& [n, e] : names) {
-            if (v->is_string() && v->get<std::string>() == n) {
+            if (v->Json().is_string() && v->Json().get<std::string>() == n) {
                 out = e;
                 return;
             }
             choices += choices.empty() ? n : std::string(", ") + n;
         }
-        Fail(PathOf(key), "expected one of " + choices);
+        v->Fail("expected one of " + choices);
     }
 
-    void RejectUnknown(const std::string& kind) const {
-        for (const auto& [key, value] : j_.items()) {
-            if (!taken_.count(key)) Fail(PathOf(key), "unknown field for kind " + kind);
-        }
-    }
+    void RejectUnknown(const std::string& kind) const { r_.RejectUnknown("unknown field for kind " + kind); }
 
 private:
-    const json& j_;
-    std::string path_;
-    const std::string& file_;
-    std::set<std::string> taken_;
+    JsonReader r_;
 };
 
 void ReadCommon(Node& n, Widget& w) {
@@ -185,9 +147,9 @@ void ReadText(Node& n, Text& text) {
     n.Read("rich", text.style.rich);
     n.Read("autoSize", text.autoSize);
     n.Read("minFontSize", text.minFontSize);
-    if (const json* v = n.Take("gradient")) {
-        if (!v->is_object()) n.Fail(n.PathOf("gradient"), "expected an object with \"top\" and \"bottom\" colours");
-        Node g(*v, n.PathOf("gradient"), n.File());
+    if (auto v = n.Take("gradient")) {
+        if (!v->Json().is_object()) v->Fail("expected an object with \"top\" and \"bottom\" colours");
+        Node g(*v);
         Gradient gradient;
         g.Read("top", gradient.top);
         g.Read("bottom", gradient.bottom);
@@ -235,13 +197,12 @@ void ReadScrollList(Node& n, ScrollList& list) {
     list.SetScrollPosition(position);
 }
 
-std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const std::string& file) {
-    Node n(j, path, file);
-    if (!j.is_object()) n.Fail(path, "expected an object describing a widget");
-    const json* kindField = n.Take("kind");
-    if (!kindField) n.Fail(path, "missing \"kind\"");
-    if (!kindField->is_string()) n.Fail(n.PathOf("kind"), "expected a string");
-    const std::string kind = kindField->get<std::string>();
+std::unique_ptr<Widget> ReadWidget(const JsonReader& reader) {
+    if (!reader.Json().is_object()) reader.Fail("expected an object describing a widget");
+    Node n(reader);
+    const auto kindField = n.Take("kind");
+    if (!kindField) reader.Fail("missing \"kind\"");
+    const std::string kind = kindField->Text();
 
     std::unique_ptr<Widget> widget;
     if (kind == "Panel") {
@@ -271,16 +232,14 @@ std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const
         ReadScrollList(n, *w);
         widget = std::move(w);
     } else {
-        n.Fail(n.PathOf("kind"), "unknown kind \"" + kind +
-                                     "\" (expected Panel, Text, Image, Button, Slider, TextInput or ScrollList)");
+        kindField->Fail("unknown kind \"" + kind +
+                        "\" (expected Panel, Text, Image, Button, Slider, TextInput or ScrollList)");
     }
     ReadCommon(n, *widget);
 
-    if (const json* children = n.Take("children")) {
-        if (!children->is_array()) n.Fail(n.PathOf("children"), "expected an array of widgets");
-        for (std::size_t i = 0; i < children->size(); ++i) {
-            widget->AddChild(ReadWidget((*children)[i], n.PathOf("children") + "/" + std::to_string(i), file));
-        }
+    if (auto children = n.Take("children")) {
+        if (!children->Json().is_array()) children->Fail("expected an array of widgets");
+        for (std::size_t i = 0; i < children->Size(); ++i) widget->AddChild(ReadWidget(children->Item(i)));
     }
     n.RejectUnknown(kind);
     return widget;
@@ -288,22 +247,14 @@ std::unique_ptr<Widget> ReadWidget(const json& j, const std::string& path, const
 
 }  // namespace
 
-std::unique_ptr<Widget> LoadLayout(const json& layout, const std::string& file) {
-    return ReadWidget(layout, "", file);
+std::unique_ptr<Widget> LoadLayout(const JsonReader& node) { return ReadWidget(node); }
+
+std::unique_ptr<Widget> LoadLayout(const JsonDocument& layout) {
+    return ReadWidget(JsonReader(layout));
 }
 
 std::unique_ptr<Widget> LoadLayoutFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LayoutError(path + ": cannot open the layout file");
-    std::stringstream text;
-    text << in.rdbuf();
-    json layout;
-    try {
-        layout = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw LayoutError(path + ": not valid JSON: " + e.what());
-    }
-    return LoadLayout(layout, path);
+    return LoadLayout(JsonDocument::Load(path));
 }
 
 }  // namespace lw::ui

@@ -46,14 +46,16 @@ fs::path FindContent(const std::string& given) {
     for (; !at.empty() && at != at.parent_path(); at = at.parent_path())
         if (fs::exists(at / "content" / "config.json")) return at / "content";
     if (fs::exists("content/config.json")) return "content";
-    throw ContentError("cannot find the content folder; give it with --content DIR");
+    throw ContentError(ContentProblem{"", 0, "", "cannot find the content folder; give it with --content DIR"});
 }
 
 void LoadContent(const fs::path& content, FontLibrary& fonts) {
     try {
         AllLanguages::Load(content / "language");
-    } catch (const LanguageError& e) {
-        throw ContentError(std::string("language content is broken:\n") + e.what());
+    } catch (const ContentError& e) {
+        std::vector<ContentProblem> problems{{"", 0, "", "language content is broken:"}};
+        problems.insert(problems.end(), e.Problems().begin(), e.Problems().end());
+        throw ContentError(std::move(problems));
     }
     AllLanguages::SetGameName(CurrentDeployment().gameName);
     LoadLanguageFonts(fonts);
@@ -61,7 +63,7 @@ void LoadContent(const fs::path& content, FontLibrary& fonts) {
     if (!errors.empty()) {
         std::string all;
         for (const auto& e : errors) all += "\n  " + e;
-        throw ContentError("animation content is broken:" + all);
+        throw ContentError(ContentProblem{"", 0, "", "animation content is broken:" + all});
     }
 }
 

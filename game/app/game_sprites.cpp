@@ -3,17 +3,17 @@
 #include "game/app/game_sprites.h"
 
 #include <cmath>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/prefab.h"
+#include "engine/content/json_reader.h"
 
 namespace lw {
 namespace {
 
-Vec4 ParseColour(const std::string& text, const std::string& where) {
-    if (text.size() != 7 || text[0] != '#') throw ContentError(where + ": colour must be #RRGGBB");
+Vec4 ParseColour(const JsonReader& field) {
+    const std::string text = field.Text();
+    const bool hex = text.size() == 7 && text[0] == '#' &&
+                     text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!hex) field.Fail("colour must be #RRGGBB");
     const auto byte = [&](int at) { return float(std::stoi(text.substr(std::size_t(at), 2), nullptr, 16)) / 255.0f; };
     return {byte(1), byte(3), byte(5), 1.0f};
 }
@@ -65,24 +65,25 @@ void PaintLabel(Image& image, TextSystem& text, FontId font, const std::string& 
 }  // namespace
 
 void PaintGameSprites(Runtime& runtime, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded() || !data.is_object() || !data.contains("sprites") || !data["sprites"].is_array())
-        throw ContentError(file.string() + ": expected an object with a \"sprites\" list");
-    const int size = data.value("size", 128);
-    if (size < 8 || size > 512) throw ContentError(file.string() + ": size must be 8 to 512");
+    const JsonDocument document = JsonDocument::Load(file);
+    JsonReader root(document);
+    root.ExpectObject();
+    root.Skip("comment");
+    const int size = root.Integer("size", 8, 512, 128);
+    JsonReader sprites = root.Require("sprites");
+    sprites.ExpectArray();
+    root.RejectUnknown();
     Renderer* renderer = runtime.GetRenderer();
     const FontId font = runtime.Fonts().LanguageFont("EN", FontRole::A);
-    for (std::size_t i = 0; i < data["sprites"].size(); ++i) {
-        const auto& s = data["sprites"][i];
-        const std::string where = file.string() + ": sprites[" + std::to_string(i) + "]";
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("colour") ||
-            !s["colour"].is_string())
-            throw ContentError(where + ": needs a \"name\" and a \"colour\"");
-        const Vec4 colour = ParseColour(s["colour"].get<std::string>(), where);
-        const std::string label = s.value("label", std::string());
-        const Vec4 labelColour = ParseColour(s.value("labelColour", std::string("#FFFFFF")), where);
+    for (std::size_t i = 0; i < sprites.Size(); ++i) {
+        JsonReader s = sprites.Item(i);
+        s.ExpectObject();
+        const std::string name = s.Text("name");
+        const Vec4 colour = ParseColour(s.Require("colour"));
+        const std::string label = s.Text("label", "");
+        const auto labelField = s.Take("labelColour");
+        const Vec4 labelColour = labelField ? ParseColour(*labelField) : Vec4(1.0f);
+        s.RejectUnknown();
         if (!renderer) continue;  // checked, but nothing to paint on
         Image image{size, size, std::vector<std::uint8_t>(std::size_t(size) * std::size_t(size) * 4, 0)};
         PaintDisc(image, colour);
@@ -91,7 +92,7 @@ void PaintGameSprites(Runtime& runtime, const std::filesystem::path& file) {
             if (image.rgba[p + 3] > 0 && image.rgba[p + 3] < 255)
                 for (int c = 0; c < 3; ++c) image.rgba[p + std::size_t(c)] = std::uint8_t(std::lround(colour[c] * 255.0f));
         if (!label.empty()) PaintLabel(image, runtime.Text(), font, label, labelColour);
-        runtime.UiDraw().SetSprite(s["name"].get<std::string>(), {renderer->CreateTexture(image), UvRect{}});
+        runtime.UiDraw().SetSprite(name, {renderer->CreateTexture(image), UvRect{}});
     }
 }
 

@@ -2,9 +2,8 @@
 // and the score-service links that follow them.
 #include "game/core/deployment_settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
+#include "engine/content/json_reader.h"
 #include "engine/prefs/atomic_file.h"
 #include "game/core/modules.h"
 
@@ -16,14 +15,16 @@ DeploymentSettings& Current() {
     return settings;
 }
 
-void ReadText(const nlohmann::json& doc, const char* key, std::string& out) {
-    const auto it = doc.find(key);
-    if (it == doc.end()) return;
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        LogWarn(std::string("config: ") + key + " is not a text; default kept");
-        return;
+// A bad entry keeps its default: the game still starts, and the log says
+// where the file is wrong.
+void ReadText(JsonReader& root, const char* key, std::string& out) {
+    try {
+        const std::string text = root.Text(key, out);
+        if (text.empty()) root.FailAt(key, "expected a string that is not empty");
+        out = text;
+    } catch (const ContentError& e) {
+        LogWarn(std::string("config: ") + e.what() + "; default kept");
     }
-    out = it->get<std::string>();
 }
 
 bool TakeOption(const std::string& arg, std::string_view prefix, std::string& out) {
@@ -43,16 +44,19 @@ std::string ScoreServiceLink(std::string_view base, std::string_view script) {
 
 DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, DeploymentSettings defaults) {
     std::string text;
-    if (!ReadWholeFile(file, text)) return defaults;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        LogWarn("config: " + file.string() + " is not a JSON object; defaults kept");
-        return defaults;
+    if (!ReadWholeFile(file, text)) return defaults;  // no file: nothing to override
+    try {
+        const JsonDocument document = JsonDocument::Parse(std::move(text), file.string());
+        JsonReader root(document);
+        root.ExpectObject();
+        ReadText(root, "scoreServiceBase", defaults.scoreServiceBase);
+        ReadText(root, "privacyPageUrl", defaults.privacyPageUrl);
+        ReadText(root, "gameName", defaults.gameName);
+        ReadText(root, "countryCode", defaults.countryCode);
+        root.RejectUnknown();
+    } catch (const ContentError& e) {
+        LogWarn(std::string("config: ") + e.what() + "; defaults kept");
     }
-    ReadText(doc, "scoreServiceBase", defaults.scoreServiceBase);
-    ReadText(doc, "privacyPageUrl", defaults.privacyPageUrl);
-    ReadText(doc, "gameName", defaults.gameName);
-    ReadText(doc, "countryCode", defaults.countryCode);
     return defaults;
 }
 

@@ -30,7 +30,7 @@ void PrepareFeedback(GameContext& game, LoadingPool pool);
 void BuildBootObjects(GameContext& game);
 
 // Both dialogs hidden under `uiRoot`, the countdown's number as a template.
-// Layout problems throw ContentError or ui::LayoutError naming the file.
+// Layout problems throw ContentError naming the file.
 PauseDialogs BuildPauseDialogs(World& world, ui::Widget& uiRoot, const std::filesystem::path& uiFolder);
 
 // Fills Modules::panelBonus, panelTextEffectBonus and panelTextEffectWinLose

@@ -12,7 +12,7 @@
 namespace lw {
 
 // The page sits on the object tagged "MainCamera" (created when missing).
-// Throws ui::LayoutError when a layout under content/ui is broken.
+// Throws ContentError when a layout under content/ui is broken.
 PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> scene = nullptr);
 
 // "openPage", "openDialog" ("none" when nothing is open), "saveMeOpen", "saveMeSteps", "saveMePrice",

@@ -1,25 +1,13 @@
 // Loading the recipe file and synthesising every clip.
 #include "game/core/sound_library.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/prefab.h"
+#include "engine/content/json_reader.h"
 #include "game/core/sound_synth.h"
 
 namespace lw {
 
 void SoundLibrary::Load(AudioDevice& device, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": missing (the sound recipes)");
-    nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    }
-    const SoundRecipes recipes = ParseSoundRecipes(data, file.string());
+    const SoundRecipes recipes = ParseSoundRecipes(JsonDocument::Load(file));
     Clear();
     for (const auto& [name, recipe] : recipes.sounds) {
         const auto samples = Synthesise(recipe, recipes.sampleRate);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/prefab.h"
 #include "game/core/rounding.h"
 
 namespace lw {
@@ -57,79 +56,81 @@ void AddTone(std::vector<float>& mix, int rate, const SoundPart& part, float sta
     }
 }
 
-void Require(bool ok, const std::string& file, const std::string& where, const std::string& what) {
-    if (!ok) throw ContentError(file + ": " + where + ": " + what);
-}
-
-SoundPart ParsePart(const json& j, const std::string& file, const std::string& where) {
-    Require(j.is_object(), file, where, "a part is an object");
+SoundPart ParsePart(JsonReader& part) {
+    part.ExpectObject();
     SoundPart p;
-    for (const auto& [key, value] : j.items()) {
-        const std::string at = where + "/" + key;
-        if (key == "wave") {
-            const auto w = kWaves.find(value.is_string() ? value.get<std::string>() : "");
-            Require(w != kWaves.end(), file, at, "wave is sine, square, triangle, saw or noise");
-            p.wave = w->second;
-        } else if (key == "freq") {
-            Require(value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number() &&
-                        value[0].get<float>() > 0.0f && value[1].get<float>() > 0.0f,
-                    file, at, "freq is [from, to] in Hz, both above 0");
-            p.freqFrom = value[0].get<float>();
-            p.freqTo = value[1].get<float>();
-        } else if (key == "notes") {
-            Require(value.is_array() && !value.empty(), file, at, "notes is a list of note numbers");
-            for (const auto& n : value) {
-                Require(n.is_number_integer(), file, at, "notes are whole numbers");
-                p.notes.push_back(n.get<int>());
-            }
-        } else if (key == "start" || key == "length" || key == "volume" || key == "attack" || key == "release" ||
-                   key == "step") {
-            Require(value.is_number() && value.get<float>() >= 0.0f, file, at, "a number of at least 0");
-            const float v = value.get<float>();
-            if (key == "start") p.start = v;
-            else if (key == "length") p.length = v;
-            else if (key == "volume") p.volume = v;
-            else if (key == "attack") p.attack = v;
-            else if (key == "release") p.release = v;
-            else p.step = v;
-        } else {
-            Require(false, file, at, "unknown field");
+    if (auto wave = part.Take("wave")) {
+        const auto w = kWaves.find(wave->Json().is_string() ? wave->Text() : "");
+        if (w == kWaves.end()) wave->Fail("wave is sine, square, triangle, saw or noise");
+        p.wave = w->second;
+    }
+    if (auto freq = part.Take("freq")) {
+        const json& value = freq->Json();
+        if (!(value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number() &&
+              value[0].get<float>() > 0.0f && value[1].get<float>() > 0.0f))
+            freq->Fail("freq is [from, to] in Hz, both above 0");
+        p.freqFrom = value[0].get<float>();
+        p.freqTo = value[1].get<float>();
+    }
+    if (auto notes = part.Take("notes")) {
+        if (!notes->Json().is_array() || notes->Json().empty()) notes->Fail("notes is a list of note numbers");
+        for (const auto& n : notes->Json()) {
+            if (!n.is_number_integer()) notes->Fail("notes are whole numbers");
+            p.notes.push_back(n.get<int>());
         }
     }
-    Require(p.notes.empty() || p.step > 0.0f, file, where, "a note sequence needs a step above 0");
+    for (const auto& [key, target] : {std::pair{"start", &p.start}, {"length", &p.length}, {"volume", &p.volume},
+                                      {"attack", &p.attack}, {"release", &p.release}, {"step", &p.step}}) {
+        auto field = part.Take(key);
+        if (!field) continue;
+        if (!field->Json().is_number() || field->Json().get<float>() < 0.0f) field->Fail("a number of at least 0");
+        *target = field->Json().get<float>();
+    }
+    part.RejectUnknown();
+    if (!p.notes.empty() && p.step <= 0.0f) part.Fail("a note sequence needs a step above 0");
     return p;
 }
 
 }  // namespace
 
-SoundRecipes ParseSoundRecipes(const json& data, const std::string& file) {
-    Require(data.is_object() && data.contains("sounds") && data["sounds"].is_object(), file, "/sounds",
-            "the file holds an object \"sounds\"");
+SoundRecipes ParseSoundRecipes(const JsonDocument& document) {
+    JsonReader root(document);
+    const json& data = document.Root();
+    if (!(data.is_object() && data.contains("sounds") && data["sounds"].is_object()))
+        document.Fail("/sounds", "the file holds an object \"sounds\"");
     SoundRecipes out;
-    if (data.contains("sampleRate")) {
-        Require(data["sampleRate"].is_number_integer() && data["sampleRate"].get<int>() >= 8000, file,
-                "/sampleRate", "a whole number of at least 8000");
-        out.sampleRate = data["sampleRate"].get<int>();
+    if (auto rate = root.Take("sampleRate")) {
+        if (!(rate->Json().is_number_integer() && rate->Json().get<int>() >= 8000))
+            rate->Fail("a whole number of at least 8000");
+        out.sampleRate = rate->Json().get<int>();
     }
-    for (const auto& [name, sound] : data["sounds"].items()) {
-        const std::string where = "/sounds/" + name;
-        Require(sound.is_object() && sound.contains("length") && sound["length"].is_number() &&
-                    sound["length"].get<float>() > 0.0f && sound.contains("parts") && sound["parts"].is_array(),
-                file, where, "a sound has a length above 0 and a list of parts");
+    JsonReader sounds = *root.Take("sounds");
+    for (const auto& [name, value] : data["sounds"].items()) {
+        JsonReader sound = *sounds.Take(name);
+        if (!(value.is_object() && value.contains("length") && value["length"].is_number() &&
+              value["length"].get<float>() > 0.0f && value.contains("parts") && value["parts"].is_array()))
+            sound.Fail("a sound has a length above 0 and a list of parts");
         SoundRecipe recipe;
-        recipe.length = sound["length"].get<float>();
-        for (std::size_t i = 0; i < sound["parts"].size(); ++i)
-            recipe.parts.push_back(ParsePart(sound["parts"][i], file, where + "/parts/" + std::to_string(i)));
+        recipe.length = value["length"].get<float>();
+        sound.Skip("length");
+        JsonReader parts = *sound.Take("parts");
+        for (std::size_t i = 0; i < parts.Size(); ++i) {
+            JsonReader part = parts.Item(i);
+            recipe.parts.push_back(ParsePart(part));
+        }
+        sound.RejectUnknown();
         out.sounds.emplace(name, std::move(recipe));
     }
-    if (data.contains("fields")) {
-        Require(data["fields"].is_object(), file, "/fields", "an object of field -> sound");
-        for (const auto& [field, sound] : data["fields"].items()) {
-            Require(sound.is_string() && out.sounds.count(sound.get<std::string>()) != 0, file, "/fields/" + field,
-                    "names a sound of this file");
-            out.fields.emplace(field, sound.get<std::string>());
+    if (auto fields = root.Take("fields")) {
+        if (!fields->Json().is_object()) fields->Fail("an object of field -> sound");
+        for (const auto& [field, value] : fields->Json().items()) {
+            JsonReader sound = *fields->Take(field);
+            if (!(value.is_string() && out.sounds.count(value.get<std::string>()) != 0))
+                sound.Fail("names a sound of this file");
+            out.fields.emplace(field, value.get<std::string>());
         }
     }
+    root.RejectUnknown();
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/json_reader.h"
 
 namespace lw {
 
@@ -44,7 +44,7 @@ struct SoundRecipes {
 };
 
 // Throws ContentError naming `file` and the sound on any mistake.
-SoundRecipes ParseSoundRecipes(const nlohmann::json& data, const std::string& file);
+SoundRecipes ParseSoundRecipes(const JsonDocument& document);
 std::vector<std::int16_t> Synthesise(const SoundRecipe& recipe, int sampleRate);
 
 }  // namespace lw

@@ -3,10 +3,10 @@
 // read once, when the template is made.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/content/json_reader.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 
@@ -14,16 +14,14 @@ namespace lw {
 
 class WidgetTemplate : public Behaviour {
 public:
-    WidgetTemplate(nlohmann::json layout, std::string file) : layout_(std::move(layout)), file_(std::move(file)) {}
-    const nlohmann::json& Layout() const { return layout_; }
-    const std::string& File() const { return file_; }
+    explicit WidgetTemplate(std::shared_ptr<const JsonDocument> layout) : layout_(std::move(layout)) {}
+    const JsonDocument& Layout() const { return *layout_; }
 
 private:
-    nlohmann::json layout_;
-    std::string file_;
+    std::shared_ptr<const JsonDocument> layout_;
 };
 
-// Throws ContentError naming the file when it is missing or not JSON.
+// Throws ContentError naming the file when it is missing or not a layout.
 ObjectRef MakeWidgetTemplate(World& world, GameObject* holder, const std::string& name, const std::string& file);
 // A copy under `parent`, which must mirror a widget; null when the template
 // or the parent is gone.

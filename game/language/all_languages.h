@@ -9,17 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/content_error.h"
 #include "engine/text/font_library.h"
 #include "game/core/modules_field_list.h"
 
 namespace lw {
-
-// Every fault of the language files, one per line, each naming the file and
-// the key: "content/language/FR.json: menuPlay: missing key".
-class LanguageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr int kLanguageCount = 11;
 // Widgets without a language font use the first font of the library.
@@ -39,7 +33,7 @@ public:
     static inline std::vector<FontId> listFontLangB;  // descriptions, longer texts
 
     // Reads "<code>.json" for every language from `folder`. On any fault the
-    // table keeps what it had and LanguageError lists every fault found.
+    // table keeps what it had and ContentError lists every fault found.
     // "{coinBonusInvite}" takes Modules::coinBonusInvite as it is now.
     static void Load(const std::filesystem::path& folder);
     static bool Loaded();

@@ -4,11 +4,10 @@
 #include "game/language/language_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <deque>
 #include <optional>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/json_reader.h"
 
 #include "game/language/all_languages.h"
 #include "game/language/language_keys.h"
@@ -73,30 +72,25 @@ std::string Joined(const std::vector<std::string>& items) {
 
 class FileReader {
 public:
-    FileReader(std::filesystem::path file, std::vector<std::string>& errors)
+    FileReader(std::filesystem::path file, std::vector<ContentProblem>& errors)
         : file_(std::move(file)), name_(file_.generic_string()), errors_(errors) {}
 
     // key -> items; empty when the file could not be read at all.
     std::map<std::string, std::vector<std::string>, std::less<>> Read() {
         std::map<std::string, std::vector<std::string>, std::less<>> out;
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            Fail("", "missing language file");
+        try {
+            document_.emplace(JsonDocument::Parse(ReadContentFile(file_), name_));
+        } catch (const ContentError& e) {
+            errors_.insert(errors_.end(), e.Problems().begin(), e.Problems().end());
             return out;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        const json doc = json::parse(buffer.str(), nullptr, false);
-        if (doc.is_discarded()) {
-            Fail("", "not valid UTF-8 JSON");
-            return out;
-        }
+        const json& doc = document_->Root();
         if (!doc.is_object()) {
             Fail("", "expected an object of key -> text");
             return out;
         }
         for (const auto& [key, value] : doc.items())
-            if (!IsKnownKey(key)) Fail(key, "unknown key");
+            if (!IsKnownKey(key)) Fail(PointerToken(key), "unknown key");
         for (const std::string_view key : kLanguageKeys) {
             const auto found = doc.find(key);
             if (found == doc.end()) {
@@ -108,8 +102,10 @@ public:
         return out;
     }
 
-    void Fail(std::string_view key, const std::string& message) {
-        errors_.push_back(name_ + ": " + (key.empty() ? std::string() : std::string(key) + ": ") + message);
+    // `at` is a key, or a key and an item index ("key/2").
+    void Fail(std::string_view at, const std::string& message) {
+        const std::string pointer = at.empty() ? "" : "/" + std::string(at);
+        errors_.push_back(document_ ? document_->Problem(pointer, message) : ContentProblem{name_, 0, pointer, message});
     }
 
 private:
@@ -130,7 +126,7 @@ private:
         }
         std::vector<std::string> out;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+            const std::string at = PointerToken(key) + "/" + std::to_string(i);
             if (!value[i].is_string()) {
                 Fail(at, "expected a text");
                 return std::nullopt;
@@ -159,34 +155,30 @@ private:
 
     std::filesystem::path file_;
     std::string name_;
-    std::vector<std::string>& errors_;
+    std::vector<ContentProblem>& errors_;
+    std::optional<JsonDocument> document_;
 };
 
-void CompareWithReference(const std::string& file, const std::string& key, const std::string& label,
-                          const std::string& reference, const std::string& text, std::vector<std::string>& errors) {
+void CompareWithReference(FileReader& file, const std::string& key, const std::string& at, const std::string& reference,
+                          const std::string& text) {
     const TextMarks want = MarksOf(reference);
     const TextMarks got = MarksOf(text);
     if (got.placeholders != want.placeholders)
-        errors.push_back(file + ": " + label + ": placeholders " + Joined(got.placeholders) + ", English has " +
-                         Joined(want.placeholders));
-    if (got.tags != want.tags)
-        errors.push_back(file + ": " + label + ": markup " + Joined(got.tags) + ", English has " + Joined(want.tags));
+        file.Fail(at, "placeholders " + Joined(got.placeholders) + ", English has " + Joined(want.placeholders));
+    if (got.tags != want.tags) file.Fail(at, "markup " + Joined(got.tags) + ", English has " + Joined(want.tags));
     for (const auto& marker : kRuntimeMarkers)
         if (marker.key == key && text.find(marker.marker) == std::string::npos)
-            errors.push_back(file + ": " + label + ": lacks \"" + std::string(marker.marker) +
-                             "\", which the game replaces");
+            file.Fail(at, "lacks \"" + std::string(marker.marker) + "\", which the game replaces");
 }
 
 }  // namespace
 
 LanguageTexts ReadLanguageFiles(const std::filesystem::path& folder, std::span<const std::string> codes) {
-    std::vector<std::string> errors;
+    std::vector<ContentProblem> errors;
     std::vector<std::map<std::string, std::vector<std::string>, std::less<>>> files;
-    std::vector<std::string> names;
+    std::deque<FileReader> readers;
     for (const auto& code : codes) {
-        FileReader reader(folder / (code + ".json"), errors);
-        files.push_back(reader.Read());
-        names.push_back((folder / (code + ".json")).generic_string());
+        files.push_back(readers.emplace_back(folder / (code + ".json"), errors).Read());
     }
     LanguageTexts texts;
     for (const std::string_view keyView : kLanguageKeys) {
@@ -198,18 +190,13 @@ LanguageTexts ReadLanguageFiles(const std::filesystem::path& folder, std::span<c
             auto& items = texts[key];
             items.resize(found->second.size(), std::vector<std::string>(files.size()));
             for (std::size_t item = 0; item < found->second.size(); ++item) {
-                const std::string label = NestedItems(key) ? key + "[" + std::to_string(item) + "]" : key;
-                if (lang > 0)
-                    CompareWithReference(names[lang], key, label, reference->second[item], found->second[item], errors);
+                const std::string at = PointerToken(key) + (NestedItems(key) ? "/" + std::to_string(item) : "");
+                if (lang > 0) CompareWithReference(readers[lang], key, at, reference->second[item], found->second[item]);
                 items[item][lang] = found->second[item];
             }
         }
     }
-    if (!errors.empty()) {
-        std::string message;
-        for (const auto& error : errors) message += (message.empty() ? "" : "\n") + error;
-        throw LanguageError(message);
-    }
+    if (!errors.empty()) throw ContentError(std::move(errors));
     return texts;
 }
 

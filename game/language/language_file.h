@@ -15,7 +15,7 @@ namespace lw {
 using LanguageTexts = std::map<std::string, std::vector<std::vector<std::string>>, std::less<>>;
 
 // `codes[0]` is the reference language whose placeholders, markup tags and
-// markers every other language must keep. Throws LanguageError listing every
+// markers every other language must keep. Throws ContentError listing every
 // fault found.
 LanguageTexts ReadLanguageFiles(const std::filesystem::path& folder, std::span<const std::string> codes);
 

@@ -2,7 +2,7 @@
 // choice through Modules, the progress store and the pages' refresh hooks.
 #include "game/language/message_list_language.h"
 
-#include <fstream>
+#include <optional>
 
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
@@ -12,19 +12,24 @@ namespace {
 
 using nlohmann::json;
 
-const json* FindNode(const json& node, std::string_view name) {
-    if (!node.is_object()) return nullptr;
-    if (const auto n = node.find("name"); n != node.end() && n->is_string() && *n == name) return &node;
+// The pointer of the first widget called `name` in the tree at `at`.
+std::optional<std::string> FindNode(const json& node, std::string_view name, const std::string& at) {
+    if (!node.is_object()) return std::nullopt;
+    if (const auto n = node.find("name"); n != node.end() && n->is_string() && *n == name) return at;
     if (const auto children = node.find("children"); children != node.end() && children->is_array())
-        for (const auto& child : *children)
-            if (const json* found = FindNode(child, name)) return found;
-    return nullptr;
+        for (std::size_t i = 0; i < children->size(); ++i)
+            if (auto found = FindNode((*children)[i], name, at + "/children/" + std::to_string(i))) return found;
+    return std::nullopt;
+}
+
+[[noreturn]] void Fail(const std::string& file, const std::string& message) {
+    throw ContentError(ContentProblem{file, 0, "", message});
 }
 
 template <class W>
 W* Require(ui::Widget& root, std::string_view name, const std::string& file) {
     W* widget = dynamic_cast<W*>(root.FindChild(name));
-    if (!widget) throw ui::LayoutError(file + ": no widget \"" + std::string(name) + "\" of the expected kind");
+    if (!widget) Fail(file, "no widget \"" + std::string(name) + "\" of the expected kind");
     return widget;
 }
 
@@ -36,14 +41,11 @@ void ButtonLanguage::ClickButton() {
 
 MessageListLanguage::MessageListLanguage(ui::Widget& parent, const std::string& layoutFile, LanguageListHooks hooks)
     : file_(layoutFile), hooks_(std::move(hooks)) {
-    std::ifstream in(layoutFile, std::ios::binary);
-    if (!in) throw ui::LayoutError(layoutFile + ": cannot open the layout file");
-    const json layout = json::parse(in, nullptr, false);
-    if (layout.is_discarded()) throw ui::LayoutError(layoutFile + ": not valid JSON");
-    auto tree = ui::LoadLayout(layout, layoutFile);
-    const json* row = FindNode(layout, "Item");
-    if (!row) throw ui::LayoutError(layoutFile + ": no row template \"Item\"");
-    rowLayout_ = *row;
+    layout_ = std::make_shared<const JsonDocument>(JsonDocument::Load(layoutFile));
+    auto tree = ui::LoadLayout(*layout_);
+    const auto row = FindNode(layout_->Root(), "Item", "");
+    if (!row) Fail(layoutFile, "no row template \"Item\"");
+    rowPointer_ = *row;
     root_ = &parent.AddChild(std::move(tree));
     contentList_ = Require<ui::Widget>(*root_, "ContentList", file_);
     textTitle_ = Require<ui::Text>(*root_, "TextTitle", file_);
@@ -71,7 +73,7 @@ void MessageListLanguage::StartShowMessage() {
         if (!AllLanguages::listSupport[static_cast<std::size_t>(i)]) continue;
         ui::Button* row = itemTemplate_;
         if (!rowWidgets_.empty()) {
-            row = static_cast<ui::Button*>(&contentList_->AddChild(ui::LoadLayout(rowLayout_, file_)));
+            row = static_cast<ui::Button*>(&contentList_->AddChild(ui::LoadLayout(JsonReader(*layout_, layout_->Root().at(json::json_pointer(rowPointer_)), rowPointer_))));
             row->name = "Item" + std::to_string(i);  // only the template keeps its name, so reopening clears copies
             row->position.y = itemTemplate_->position.y - rowHeight * static_cast<float>(rowWidgets_.size());
         }

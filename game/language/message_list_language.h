@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/json_reader.h"
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -42,7 +42,7 @@ public:
     // with children "Avatar" (Image), "Name" (Text) and optionally "Mark",
     // is the row template; a Button "ButtonClose" closes the dialog. The
     // dialog keeps pointers into its tree, so it must not outlive `parent`.
-    // Throws ui::LayoutError naming the file.
+    // Throws ContentError naming the file.
     MessageListLanguage(ui::Widget& parent, const std::string& layoutFile, LanguageListHooks hooks);
 
     ui::Widget& Root() { return *root_; }
@@ -63,7 +63,8 @@ private:
     ui::Widget* contentList_ = nullptr;
     ui::Text* textTitle_ = nullptr;
     ui::Button* itemTemplate_ = nullptr;
-    nlohmann::json rowLayout_;
+    std::shared_ptr<const JsonDocument> layout_;
+    std::string rowPointer_;  // the row template inside the layout
     std::string file_;
     LanguageListHooks hooks_;
     std::vector<std::unique_ptr<ButtonLanguage>> rows_;

@@ -22,7 +22,7 @@ struct OnlinePages {
 // Sets Modules::containAchievement and containHighScore (both hidden) and
 // chains MainPageLinks::callStartPage so game over opens these pages. The
 // score client is created once and kept across scene loads. Throws
-// ui::LayoutError when a layout under content/ui is broken.
+// ContentError when a layout under content/ui is broken.
 OnlinePages BuildOnlinePages(GameContext& game);
 
 // CallStart of the result or new-high-score page whose "MainCamera" this is;

@@ -2,10 +2,10 @@
 // scores as plain text and the avatars filled in as they arrive.
 #include "game/online/score_board.h"
 
-#include <fstream>
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
 #include "game/core/modules.h"
@@ -16,23 +16,22 @@ namespace lw {
 namespace {
 
 // Parsed once: a list of 30 rows should not read the row file 30 times.
-const nlohmann::json& LayoutJson(const std::string& file) {
-    static std::map<std::string, nlohmann::json> cache;
+const JsonDocument& Layout(const std::string& file) {
+    static std::map<std::string, JsonDocument> cache;
     auto it = cache.find(file);
-    if (it == cache.end()) {
-        std::ifstream in(file);
-        it = cache.emplace(file, nlohmann::json::parse(in, nullptr, false)).first;
-    }
+    if (it == cache.end()) it = cache.emplace(file, JsonDocument::Load(file)).first;
     return it->second;
 }
 
+// A broken row file must not end the game mid-menu; it is logged and the
+// list stays empty.
 GameObject* Instantiate(const std::string& file, GameObject& parent) {
     auto* uiParent = WidgetOf<ui::Widget>(&parent);
     if (!uiParent) return nullptr;
     try {
-        ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(LayoutJson(file), file));
+        ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(Layout(file)));
         return &MirrorWidgets(parent.GetWorld(), widget, &parent);
-    } catch (const ui::LayoutError& e) {
+    } catch (const ContentError& e) {
         LogError(e.what());
         return nullptr;
     }

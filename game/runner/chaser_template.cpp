@@ -2,8 +2,7 @@
 // reads the chaser's clips and depths, and refuses unknown fields.
 #include "game/runner/chaser_template.h"
 
-#include <algorithm>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -16,68 +15,42 @@
 namespace lw {
 namespace {
 
-using Json = nlohmann::json;
 
-void ReadClips(EnemyController& enemy, const Json& clips, const std::string& where) {
+void ReadClips(EnemyController& enemy, JsonReader& clips) {
     const std::map<std::string, std::string*> slots{
         {"aniRun", &enemy.aniRun},     {"aniJump", &enemy.aniJump},     {"aniFall", &enemy.aniFall},
         {"aniStan", &enemy.aniStan},   {"aniAttack", &enemy.aniAttack}, {"aniIdleStart", &enemy.aniIdleStart},
     };
-    if (!clips.is_object()) throw ContentError(where + ": expected an object");
-    for (const auto& [slot, value] : clips.items()) {
-        const auto found = slots.find(slot);
-        if (found == slots.end()) throw ContentError(where + "." + slot + ": unknown clip slot");
-        if (!value.is_string()) throw ContentError(where + "." + slot + ": expected a clip name");
-        if (!SharedAnimations().Clip(value.get<std::string>()))
-            throw ContentError(where + "." + slot + ": unknown clip " + value.get<std::string>());
-        *found->second = value.get<std::string>();
+    clips.ExpectObject();
+    for (const auto& [slot, target] : slots) {
+        auto name = clips.Take(slot);
+        if (!name) continue;
+        *target = name->Text();
+        if (!SharedAnimations().Clip(*target)) name->Fail("unknown clip " + *target);
     }
+    clips.RejectUnknown();
 }
 
-template <class T>
-void Read(const Json& p, const char* key, T& into, const std::string& where) {
-    if (!p.contains(key)) return;
-    const Json& value = p[key];
-    const bool fits = std::is_same_v<T, bool> ? value.is_boolean() : value.is_number();
-    if (!fits) throw ContentError(where + "." + key + (std::is_same_v<T, bool> ? ": expected true or false" : ": expected a number"));
-    into = value.get<T>();
-}
-
-void AddEnemyController(GameObject& object, const Json& p) {
-    const std::string where = object.Name() + ".EnemyController";
-    static const char* const known[] = {"type",      "clips",      "numEditSpeed", "timeDelayFollow", "playAudio",
-                                        "speedMoveNearFar", "pointZNear", "pointZFar",    "pointX"};
-    for (const auto& [key, value] : p.items())
-        if (std::find(std::begin(known), std::end(known), key) == std::end(known))
-            throw ContentError(where + "." + key + ": unknown field");
+void AddEnemyController(GameObject& object, JsonReader& p) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     auto& enemy = object.AddBehaviour<EnemyController>();
-    if (p.contains("clips")) ReadClips(enemy, p["clips"], where + ".clips");
-    Read(p, "numEditSpeed", enemy.numEditSpeed, where);
-    Read(p, "timeDelayFollow", enemy.timeDelayFollow, where);
-    Read(p, "playAudio", enemy.playAudio, where);
-    Read(p, "speedMoveNearFar", enemy.speedMoveNearFar, where);
-    Read(p, "pointZNear", enemy.pointZNear, where);
-    Read(p, "pointZFar", enemy.pointZFar, where);
-    Read(p, "pointX", enemy.pointX, where);
-    if (enemy.timeDelayFollow < 1) throw ContentError(where + ".timeDelayFollow: expected at least 1");
-    if (enemy.pointZNear <= enemy.pointZFar) throw ContentError(where + ".pointZNear: must lie nearer than pointZFar");
+    if (auto clips = p.Take("clips")) ReadClips(enemy, *clips);
+    enemy.numEditSpeed = p.Number("numEditSpeed", enemy.numEditSpeed);
+    enemy.timeDelayFollow = p.Integer("timeDelayFollow", 1, kMax, enemy.timeDelayFollow);
+    enemy.playAudio = p.Flag("playAudio", enemy.playAudio);
+    enemy.speedMoveNearFar = p.Integer("speedMoveNearFar", kMin, kMax, enemy.speedMoveNearFar);
+    enemy.pointZNear = p.Number("pointZNear", enemy.pointZNear);
+    enemy.pointZFar = p.Number("pointZFar", enemy.pointZFar);
+    enemy.pointX = p.Number("pointX", enemy.pointX);
+    if (enemy.pointZNear <= enemy.pointZFar) p.FailAt("pointZNear", "must lie nearer than pointZFar");
 }
 
 GameObject& InstantiateFile(World& world, const std::filesystem::path& file, const Vec3& point, GameObject* parent) {
     RegisterRunnerPrefabTypes();
     if (!HasBehaviourType("EnemyController")) RegisterBehaviourType("EnemyController", AddEnemyController);
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    try {
-        const PrefabNode prefab = ParsePrefab(Json::parse(in), file.string());
-        GameObject& root = Instantiate(world, prefab, parent);
-        root.SetPosition(point);
-        return root;
-    } catch (const ContentError& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    } catch (const Json::exception& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    }
+    GameObject& root = Instantiate(world, LoadPrefab(file), parent);
+    root.SetPosition(point);
+    return root;
 }
 
 }  // namespace
@@ -89,7 +62,7 @@ EnemyController& CreateChaser(World& world, const std::filesystem::path& content
     auto* enemy = root.GetBehaviour<EnemyController>();
     if (!enemy) {
         world.DestroyImmediate(&root);
-        throw ContentError(file.string() + ": the root has no EnemyController");
+        throw ContentError(file.string(), 1, "the root has no EnemyController");
     }
     if (shadowLayers != 0) {
         auto& shadow = root.AddBehaviour<ShadowFixed>();

@@ -56,7 +56,7 @@ ContactGeometry HeroController::MeasureContact(const Collision& contact) const {
     const BoxCollider* myBox = mine ? mine->GetBehaviour<BoxCollider>() : nullptr;
     g.heroZ = Object().Position().z;
     g.oldPointX = oldPointBefore_.x;
-    g.rolling = isDown_;
+    g.rolling = posture_.Rolling();
     if (!otherBox || !myBox) {
         g.hasPoint = false;
         return g;
@@ -82,8 +82,8 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
         checkEnterExitCol_ = contact.other;
         return;
     }
-    doneJumpHero_ = true;
-    if (M::statusGame != StatusGame::flyScene && handleJumpSkisWall_ == 0) mesAniRunNow_ = TypeAniRun::none;
+    vertical_.Step(HeroVertical::Event::contact);
+    if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
     HandleContactSide(side, *other);
@@ -102,9 +102,9 @@ void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
     const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
     switch (side) {
         case TypeCollider::bottom:
-            if (M::statusGame == StatusGame::play && checkFalling_) {
+            if (M::statusGame == StatusGame::play && vertical_.LandingAwaited()) {
                 HandleOnTerrain();
-                if (!isDown_) SetReturnRunBasic(false);
+                if (!posture_.Rolling()) SetReturnRunBasic(false);
                 AutoControlLast();
             }
             break;
@@ -129,42 +129,35 @@ void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
 }
 
 void HeroController::SideHit(TypeCollider side, GameObject& other) {
-    if (!doneBackHero_) {
+    if (lateral_.BounceBlocks()) {
         if (M::useSkis) RebornSkis();
         else ColliderWithBarrier(TypeFalling::backScene);
         return;
     }
-    if (handleJumpSkisWall_ != 0) return;
+    if (posture_.RidingWall()) return;
     const BarrierInformation* barrier = other.GetBehaviour<BarrierInformation>();
     if (barrier && barrier->supportSkis && M::useSkis) {
         JumpHero();
         const bool left = side == TypeCollider::left;
-        handleJumpSkisWall_ = left ? 1 : 2;
+        posture_.Step(left ? HeroPosture::Event::rideWallLeft : HeroPosture::Event::rideWallRight);
         const char* slot = left ? (M::useMagnet ? "aniLeftSkisWallMagnet" : "aniLeftSkisWall")
                                 : (M::useMagnet ? "aniRightSkisWallMagnet" : "aniRightSkisWall");
         const TypeAniRun kind = left ? (M::useMagnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis)
                                      : (M::useMagnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
         CallAniNew(PickClip(slot), kind, false, 1, 0, kNoCap);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
+        lateral_.Step(HeroLateral::Event::hold);
         return;
     }
     ColliderObjectSlowSpeed();
     GetCollWhenBack();
-    if (doneBackHero_) {
-        BackHero(1.0f);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
-    }
+    // The stumble may have ended in a crash that started the bounce-back.
+    if (!lateral_.BounceBlocks()) BackHero(1.0f);
 }
 
 void HeroController::EndWallRide(float timeMore) {
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     GetCollWhenBack();
-    if (!doneBackHero_) return;
-    BackHero(timeMore);
-    doneMoveLeftRight_ = true;
-    stopMoveLeftRight_ = true;
+    if (!lateral_.BounceBlocks()) BackHero(timeMore);
 }
 
 void HeroController::ColliderObjectSlowSpeed() {
@@ -201,24 +194,19 @@ void HeroController::GetCollWhenBack() {
 
 void HeroController::BackHero(float timeMore) {
     RemoveForceHero(true);
-    speedBack_ = numSpeedAct * speedMoveBack * timeMore;
-    numberLaneNew_ = numberLaneOld_;
-    sightCheckBack_ = Object().Position().x > oldPointBefore_.x ? -1 : 1;
-    doneBackHero_ = false;
+    lateral_.StartBounce(Object().Position().x > oldPointBefore_.x ? -1 : 1, numSpeedAct * speedMoveBack * timeMore);
     if (Rigidbody* body = Body()) {
         body->SetKinematic(false);
         body->SetUseGravity(false);
     }
-    mesStartMove_ = false;
-    mesStartBack_ = true;
 }
 
 void HeroController::RunBackHero() {
     if (M::statusGame == StatusGame::flyScene) {
-        mesStartBack_ = false;
+        lateral_.Step(HeroLateral::Event::haltBounce);
         return;
     }
-    if (!mesStartBack_) return;
+    if (!lateral_.Bouncing()) return;
     // After a crash the push-back still runs, but nothing it meets is a new crash.
     if (M::statusGame != StatusGame::over) {
         const GameObject* mine = ColliderObject();
@@ -232,7 +220,7 @@ void HeroController::RunBackHero() {
                 RebornSkis();
             } else {
                 ColliderWithBarrier(TypeFalling::backScene);
-                mesStartBack_ = false;
+                lateral_.Step(HeroLateral::Event::haltBounce);
                 return;
             }
             break;
@@ -241,18 +229,17 @@ void HeroController::RunBackHero() {
     const Vec3 position = Object().Position();
     const Vec3 target(oldPointBefore_.x, position.y, 0.0f);
     const Vec3 delta = target - position;
-    const float step = speedBack_ * GetWorld().GetClock().DeltaTime();
+    const float step = lateral_.speed * GetWorld().GetClock().DeltaTime();
     const float distance = glm::length(delta);
     const Vec3 moved = distance <= step ? target : position + delta / distance * step;
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(sightCheckBack_) <= 0.0f) SetDoneBackHero();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneBackHero();
 }
 
 void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
-    handleJumpSkisWall_ = 0;
-    mesStartBack_ = false;
-    doneBackHero_ = true;
+    posture_.Step(HeroPosture::Event::leaveWall);
+    lateral_.Step(HeroLateral::Event::settle);
     // Entries kept past their bounce-back would turn a later one into a crash.
     listCollCheck_.clear();
     if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight()) return;
@@ -271,14 +258,9 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (M::statusGame == StatusGame::stop) return;
     // The bonus road ends on a crash instead of the run; it comes with the bonus-road work.
     if (M::useBonus) return;
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
+    vertical_.Step(HeroVertical::Event::endRise);
     SetBackObjectFollow();
-    if (doneBackHero_) {
-        BackHero(1.0f);
-        doneMoveLeftRight_ = true;
-        stopMoveLeftRight_ = true;
-    }
+    if (!lateral_.BounceBlocks()) BackHero(1.0f);
     CancelInvoke();
     double wait = 1.0;
     switch (typeDie) {

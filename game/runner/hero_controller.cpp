@@ -94,14 +94,14 @@ void HeroController::ReStart() {
     if (scene) scene->ResetTimeFollow();
     ResetStatus();
     ResetDown(false, false);
-    numberLaneNew_ = numberLaneOld_ = 0;
-    handleJumpSkisWall_ = 0;
+    lateral_.Snap(0);
+    posture_.Step(HeroPosture::Event::leaveWall);
     addMoreMove_ = HeroCommand::none;
     const Vec3 start(0.0f, Object().Position().y, 0.0f);
     Object().SetPosition(start);
     oldPointBefore_ = start;
     overBonusRoad_ = false;
-    checkFalling_ = false;
+    vertical_.Step(HeroVertical::Event::land);
     AddForceHero(7.0f);
     typeAniRun_ = TypeAniRun::runNormal;
     statusHero = StatusHero::run;
@@ -112,8 +112,8 @@ void HeroController::ReStart() {
 }
 
 void HeroController::ResetStatus() {
-    mesStartMove_ = mesStartJump_ = mesStartBack_ = false;
-    doneMoveLeftRight_ = doneJumpHero_ = doneBackHero_ = true;
+    lateral_.Step(HeroLateral::Event::reset);
+    vertical_.Step(HeroVertical::Event::endRise);
     // A bounce-back that is stopped leaves nothing to test later.
     listCollCheck_.clear();
 }

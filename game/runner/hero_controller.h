@@ -11,6 +11,9 @@
 #include "engine/core/behaviour.h"
 #include "game/core/game_types.h"
 #include "game/runner/hero_contact_side.h"
+#include "game/runner/hero_lateral.h"
+#include "game/runner/hero_posture.h"
+#include "game/runner/hero_vertical.h"
 
 namespace lw {
 
@@ -160,15 +163,15 @@ public:
     // Read-only state for the dump, the built-in player and tests.
     TypeAniRun AniNow() const { return mesAniRunNow_; }
     TypeAniRun RunStyle() const { return typeAniRun_; }
-    int LaneOld() const { return numberLaneOld_; }
+    int LaneOld() const { return lateral_.lane; }
     HeroCommand Queued() const { return addMoreMove_; }
-    bool IsDown() const { return isDown_; }
-    bool OnGround() const { return doneJumpHero_; }
-    bool IsFalling() const { return checkFalling_; }
-    bool MoveRunning() const { return !doneMoveLeftRight_; }
-    bool BackRunning() const { return !doneBackHero_; }
-    bool RiseRunning() const { return mesStartJump_; }
-    int WallRide() const { return handleJumpSkisWall_; }
+    bool IsDown() const { return posture_.Rolling(); }
+    bool OnGround() const { return vertical_.JumpDone(); }
+    bool IsFalling() const { return vertical_.LandingAwaited(); }
+    bool MoveRunning() const { return lateral_.ChangeUnfinished(); }
+    bool BackRunning() const { return lateral_.BounceBlocks(); }
+    bool RiseRunning() const { return vertical_.Rising(); }
+    int WallRide() const { return posture_.WallSide(); }
     GameObject* SkisNow() const { return skisNow_.Get(); }
     TypeCollider LastContactSide() const { return typeCollider_; }
 
@@ -226,15 +229,9 @@ private:
     TypeAniRun typeAniRun_ = TypeAniRun::runNormal;
     int onlyShowMenu_ = 0;
     HeroCommand addMoreMove_ = HeroCommand::none;
-    bool isDown_ = false;
-    bool mesStartMove_ = false;
-    bool doneMoveLeftRight_ = true;
-    bool stopMoveLeftRight_ = false;
-    float speedMove_ = 1.0f;
-    int sightCheckMove_ = 1;
-    bool mesStartJump_ = false;
-    bool doneJumpHero_ = true;
-    bool checkFalling_ = false;
+    HeroPosture posture_;
+    HeroLateral lateral_;
+    HeroVertical vertical_;
     float speedJump_ = 1.0f;
     float timeLerpJump_ = 100.0f;
     float maxHeightJump_ = 100.0f;
@@ -245,18 +242,11 @@ private:
     float originScaleY_ = 1.0f;
     float originPointY_ = 0.5f;
     Vec3 oldPointBefore_{0.0f};
-    int numberLaneOld_ = 0;
-    int numberLaneNew_ = 0;
     ObjectRef checkEnterExitCol_;
     bool overBonusRoad_ = false;
 
     TypeCollider typeCollider_ = TypeCollider::front;
     std::vector<ObjectRef> listCollCheck_;
-    bool mesStartBack_ = false;
-    bool doneBackHero_ = true;
-    float speedBack_ = 1.0f;
-    int sightCheckBack_ = 1;
-    int handleJumpSkisWall_ = 0;
 
     ObjectRef skisNow_;
     ObjectRef skisHide_;

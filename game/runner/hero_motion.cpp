@@ -40,56 +40,47 @@ void HeroController::MoveRight(bool checkMoreMove) { MoveSideways(false, checkMo
 
 void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || !doneMoveLeftRight_) {
+    if (lateral_.LaneCommandsWait()) {
         if (checkMoreMove) addMoreMove_ = moveLeft ? HeroCommand::left : HeroCommand::right;
         return;
     }
-    const bool atEdge = moveLeft ? numberLaneOld_ < 0 : numberLaneOld_ >= 1;
+    const bool atEdge = moveLeft ? lateral_.lane < 0 : lateral_.lane >= 1;
     if (atEdge && (M::gameGuide == "YES" || M::useBonus || PoweredFlight())) return;
     GuideStep(moveLeft ? 0 : 1);
     Sound(M::audioSwipeMove);
     MoveHero(moveLeft);
     if (M::useSkis) PlayBoardSparks(moveLeft);
-    if ((doneJumpHero_ || PoweredFlight()) && !checkFalling_) PlayLaneClip(moveLeft);
+    if ((vertical_.JumpDone() || PoweredFlight()) && !vertical_.LandingAwaited()) PlayLaneClip(moveLeft);
 }
 
 void HeroController::MoveHero(bool moveLeft) {
-    if (handleJumpSkisWall_ != 0) {
-        numberLaneNew_ = numberLaneOld_;
-        const bool towardWall = (moveLeft && handleJumpSkisWall_ == 1) || (!moveLeft && handleJumpSkisWall_ == 2);
-        if (towardWall) return;
-    }
+    // During a wall ride a command toward the wall is swallowed.
+    if (posture_.TowardWall(moveLeft)) return;
     ResetDown(false, false);
-    speedMove_ = numSpeedAct * speedMoveLeftRight;
     if (scene) scene->ResetTimeFollow();
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
-    doneMoveLeftRight_ = false;
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
-    numberLaneNew_ = numberLaneOld_ + (moveLeft ? -1 : 1);
-    sightCheckMove_ = moveLeft ? -1 : 1;
-    stopMoveLeftRight_ = false;
-    mesStartMove_ = true;
+    lateral_.StartChange(moveLeft ? -1 : 1, numSpeedAct * speedMoveLeftRight);
     addMoreMove_ = HeroCommand::none;
 }
 
 void HeroController::RunMoveHero() {
-    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect) mesStartMove_ = false;
-    if (stopMoveLeftRight_ || !mesStartMove_) return;
+    if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect)
+        lateral_.Step(HeroLateral::Event::halt);
+    if (!lateral_.Changing()) return;
     const Vec3 position = Object().Position();
-    const Vec3 target(static_cast<float>(numberLaneNew_) * moveLeftRight, position.y, 0.0f);
-    const Vec3 moved = MoveTowards(position, target, speedMove_ * FrameTime(GetWorld()));
+    const Vec3 target(static_cast<float>(lateral_.target) * moveLeftRight, position.y, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, lateral_.speed * FrameTime(GetWorld()));
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(sightCheckMove_) <= 0.0f) SetDoneMoveLeftRight();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneMoveLeftRight();
 }
 
 void HeroController::SetDoneMoveLeftRight() {
-    handleJumpSkisWall_ = 0;
+    posture_.Step(HeroPosture::Event::leaveWall);
     RemoveSpeedSlow();
-    mesStartMove_ = false;
-    doneMoveLeftRight_ = true;
-    const Vec3 lane(static_cast<float>(numberLaneNew_) * moveLeftRight, Object().Position().y, 0.0f);
+    lateral_.Arrive();
+    const Vec3 lane(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     Object().SetPosition(lane);
-    numberLaneOld_ = numberLaneNew_;
     oldPointBefore_ = lane;
     SetFallingAfterAction(true, true);
     AutoControlLast();
@@ -100,11 +91,11 @@ void HeroController::AutoControlLast() {
     const HeroCommand queued = addMoreMove_;
     switch (queued) {
         case HeroCommand::left:
-            if (numberLaneOld_ != -1) MoveLeft(true);
+            if (lateral_.lane != -1) MoveLeft(true);
             else addMoreMove_ = HeroCommand::none;  // dropped: a queued move never runs into the wall
             break;
         case HeroCommand::right:
-            if (numberLaneOld_ != 1) MoveRight(true);
+            if (lateral_.lane != 1) MoveRight(true);
             else addMoreMove_ = HeroCommand::none;
             break;
         case HeroCommand::up:
@@ -120,7 +111,7 @@ void HeroController::AutoControlLast() {
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || !doneJumpHero_ || !CheckAniAllowJump()) {
+    if (lateral_.BounceBlocks() || !vertical_.JumpDone() || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::up;
         return;
     }
@@ -134,11 +125,10 @@ void HeroController::MoveUp(bool checkMoreMove) {
 void HeroController::JumpHero() {
     RemoveForceHero(true);
     ResetDown(false, false);
-    checkFalling_ = false;
     const Vec3 position = Object().Position();
     const float y = position.y;
-    if (!mesStartMove_ && !mesStartJump_ && !mesStartBack_)
-        oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, y, 0.0f);
+    if (!lateral_.UnderWay() && !vertical_.Rising())
+        oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, y, 0.0f);
     Rigidbody* body = Body();
     if (body) body->SetKinematic(false);
     countTimeFallNormal_ = 0.0f;
@@ -169,20 +159,19 @@ void HeroController::JumpHero() {
         }
         countTimeFallPower_ = 0.0f;
     }
-    doneJumpHero_ = false;
     if (body) body->SetUseGravity(false);
     timeBeginJump_ = 1.0f;
     addMoreMove_ = HeroCommand::none;
-    mesStartJump_ = true;
+    vertical_.Step(HeroVertical::Event::takeOff);
     if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_);
 }
 
 void HeroController::RunJumpHero() {
     if (M::statusGame == StatusGame::flyScene) {
-        mesStartJump_ = false;
+        vertical_.Step(HeroVertical::Event::haltRise);
         return;
     }
-    if (!mesStartJump_) return;
+    if (!vertical_.Rising()) return;
     // A paused frame is no frame of the rise.
     if (FrameTime(GetWorld()) <= 0.0f) return;
     // Per frame, not per second: the rise depends on the frame rate, which is why the game runs at a fixed 60.
@@ -199,7 +188,7 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
-    if (handleJumpSkisWall_ != 0) {
+    if (posture_.RidingWall()) {
         EndWallRide(0.5f);
         return;
     }
@@ -219,10 +208,9 @@ void HeroController::SetFallJumpHero() {
         countTimeFallNormal_ += dt;
         return;
     }
-    mesStartJump_ = false;
-    checkFalling_ = true;
+    vertical_.Step(HeroVertical::Event::top);
     SetRigibodyNormal();
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
     AddForceHero(7.0f);
     if (!PoweredFlight()) return;
     if (M::useJumper) RemoveJumperItem(true);
@@ -233,7 +221,7 @@ void HeroController::SetFallJumpHero() {
 
 void HeroController::MoveDown(bool checkMoreMove) {
     if (M::statusGame != StatusGame::play) return;
-    if (!doneBackHero_ || isDown_ || !CheckAniAllowDown()) {
+    if (lateral_.BounceBlocks() || posture_.Rolling() || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove_ = HeroCommand::down;
         return;
     }
@@ -250,18 +238,17 @@ void HeroController::MoveDown(bool checkMoreMove) {
         collider->SetLocalScale(scale);
         collider->SetLocalPosition(position);
     }
-    isDown_ = true;
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
+    const bool ridingWall = posture_.RidingWall();
+    posture_.Step(HeroPosture::Event::roll);
+    vertical_.Step(HeroVertical::Event::endRise);
     addMoreMove_ = HeroCommand::none;
-    if (handleJumpSkisWall_ != 0) EndWallRide(1.0f);
+    if (ridingWall) EndWallRide(1.0f);
 }
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
-    if (!isDown_) return false;
-    handleJumpSkisWall_ = 0;
+    if (!posture_.Rolling()) return false;
     RemoveSpeedSlow();
-    isDown_ = false;
+    posture_.Step(HeroPosture::Event::getUp);
     if (GameObject* collider = ColliderObject()) {
         Vec3 scale = collider->LocalScale();
         Vec3 position = collider->LocalPosition();
@@ -275,12 +262,12 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     if (M::statusGame == StatusGame::flyScene || M::statusGame == StatusGame::bonusEffect || PoweredFlight() ||
-        !doneJumpHero_)
+        !vertical_.JumpDone())
         return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7.0f);
-    if (checkDown && !CheckNearGround(kFallCheckHeight) && !isDown_) {
-        checkFalling_ = true;
+    if (checkDown && !CheckNearGround(kFallCheckHeight) && !posture_.Rolling()) {
+        vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         return true;
     }
@@ -289,21 +276,19 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 
 void HeroController::LeaveGround() {
     if (M::statusGame != StatusGame::play) return;
-    if (mesStartMove_ || mesStartJump_ || mesStartBack_) return;
+    if (lateral_.UnderWay() || vertical_.Rising()) return;
     SetRigibodyNormal();
     AddForceHero(7.0f);
-    if (!isDown_ && !CheckNearGround(kFallCheckHeight)) {
-        checkFalling_ = true;
+    if (!posture_.Rolling() && !CheckNearGround(kFallCheckHeight)) {
+        vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
         if (scene) scene->ResetTimeFollow();
     }
 }
 
 void HeroController::HandleOnTerrain() {
-    oldPointBefore_ = Vec3(static_cast<float>(numberLaneOld_) * moveLeftRight, Object().Position().y, 0.0f);
-    mesStartJump_ = false;
-    doneJumpHero_ = true;
-    checkFalling_ = false;
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
+    vertical_.Step(HeroVertical::Event::land);
     if (scene) scene->ResetTimeFollow();
     statusHero = StatusHero::run;
 }

@@ -248,7 +248,7 @@ void HeroController::RemoveEffectItemFly() {
 void HeroController::SetLaneFollowItem(float pointItems) {
     const int rounded = RoundToInt(pointItems);
     const int lane = rounded < -1 ? -1 : (rounded > 1 ? 1 : 0);
-    numberLaneOld_ = numberLaneNew_ = lane;
+    lateral_.Snap(lane);
     const Vec3 at(static_cast<float>(lane) * moveLeftRight, Object().Position().y, 0.0f);
     Object().SetPosition(at);
     oldPointBefore_ = at;

@@ -2,7 +2,7 @@
 // copies that hang on the hero.
 #include "game/runner/power_up_models.h"
 
-#include <fstream>
+#include <limits>
 
 #include "engine/core/prefab.h"
 #include "engine/graphics/scene_graphics.h"
@@ -15,90 +15,67 @@
 namespace lw {
 namespace {
 
-using Json = nlohmann::json;
 using M = Modules;
 namespace fs = std::filesystem;
 
-Vec3 ReadVec3(const Json& p, const char* key, Vec3 fallback, const std::string& where) {
-    if (!p.contains(key)) return fallback;
-    const Json& v = p[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw ContentError(where + "." + key + ": expected [x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-Vec4 ReadColour(const Json& p, const char* key, Vec4 fallback, const std::string& where) {
-    if (!p.contains(key)) return fallback;
-    const Json& v = p[key];
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throw ContentError(where + "." + key + ": expected [r, g, b, a]");
+Vec4 ReadColour(JsonReader& p, const char* key, Vec4 fallback) {
+    auto v = p.Take(key);
+    if (!v) return fallback;
+    if (!v->Json().is_array() || (v->Size() != 3 && v->Size() != 4)) v->Fail("expected [r, g, b, a]");
     Vec4 c(1.0f);
-    for (std::size_t i = 0; i < v.size(); ++i) c[int(i)] = v[i].get<float>();
+    for (std::size_t i = 0; i < v->Size(); ++i) c[int(i)] = v->Item(i).Number();
     return c;
 }
 
-void CheckKeys(const Json& p, std::initializer_list<std::string_view> allowed, const std::string& where) {
-    if (!p.is_object()) throw ContentError(where + ": expected an object");
-    for (const auto& [key, value] : p.items()) {
-        if (key == "type") continue;
-        bool known = false;
-        for (std::string_view name : allowed) known = known || key == name;
-        if (!known) throw ContentError(where + "." + key + ": unknown field");
-    }
-}
-
-void AddItemAddHero(GameObject& object, const Json& p) {
-    const std::string where = object.Name() + ".ItemAddHero";
-    CheckKeys(p, {"setupItem"}, where);
+void AddItemAddHero(GameObject& object, JsonReader& p) {
     auto& setup = object.AddBehaviour<ItemAddHero>();
-    for (const Json& r : p.value("setupItem", Json::array())) {
-        CheckKeys(r, {"codeBody", "nameBoneAdd", "localPoint", "localAngle", "localScale"}, where + ".setupItem");
-        setup.setupItem.push_back({r.value("codeBody", std::string()), r.value("nameBoneAdd", std::string()),
-                                   ReadVec3(r, "localPoint", Vec3(0.0f), where), ReadVec3(r, "localAngle", Vec3(0.0f), where),
-                                   ReadVec3(r, "localScale", Vec3(1.0f), where)});
+    auto list = p.Take("setupItem");
+    if (!list) return;
+    list->ExpectArray();
+    for (std::size_t i = 0; i < list->Size(); ++i) {
+        JsonReader r = list->Item(i);
+        r.ExpectObject();
+        setup.setupItem.push_back({r.Text("codeBody", ""), r.Text("nameBoneAdd", ""), r.Vector3("localPoint", Vec3(0.0f)),
+                                   r.Vector3("localAngle", Vec3(0.0f)), r.Vector3("localScale", Vec3(1.0f))});
+        r.RejectUnknown();
     }
 }
 
-void AddParticleEmitter(GameObject& object, const Json& p) {
-    const std::string where = object.Name() + ".ParticleEmitter";
-    CheckKeys(p, {"ratePerSecond", "lifetime", "startSize", "endSize", "velocity", "spread", "startColour",
-                  "endColour", "emitting", "additive", "maxParticles"},
-              where);
+void AddParticleEmitter(GameObject& object, JsonReader& p) {
     auto& e = object.AddBehaviour<ParticleEmitter>();
-    e.ratePerSecond = p.value("ratePerSecond", e.ratePerSecond);
-    e.lifetime = p.value("lifetime", e.lifetime);
-    e.startSize = p.value("startSize", e.startSize);
-    e.endSize = p.value("endSize", e.endSize);
-    e.velocity = ReadVec3(p, "velocity", e.velocity, where);
-    e.spread = ReadVec3(p, "spread", e.spread, where);
-    e.startColour = ReadColour(p, "startColour", e.startColour, where);
-    e.endColour = ReadColour(p, "endColour", e.endColour, where);
-    e.emitting = p.value("emitting", e.emitting);
-    e.additive = p.value("additive", e.additive);
-    e.maxParticles = p.value("maxParticles", e.maxParticles);
+    e.ratePerSecond = p.Number("ratePerSecond", e.ratePerSecond);
+    e.lifetime = p.Number("lifetime", e.lifetime);
+    e.startSize = p.Number("startSize", e.startSize);
+    e.endSize = p.Number("endSize", e.endSize);
+    e.velocity = p.Vector3("velocity", e.velocity);
+    e.spread = p.Vector3("spread", e.spread);
+    e.startColour = ReadColour(p, "startColour", e.startColour);
+    e.endColour = ReadColour(p, "endColour", e.endColour);
+    e.emitting = p.Flag("emitting", e.emitting);
+    e.additive = p.Flag("additive", e.additive);
+    e.maxParticles = static_cast<std::size_t>(
+        p.Integer("maxParticles", 0, std::numeric_limits<int>::max(), static_cast<int>(e.maxParticles)));
 }
 
-void AddPlaySparksSkis(GameObject& object, const Json& p) {
-    CheckKeys(p, {"parLeft", "parRight", "burstTime"}, object.Name() + ".PlaySparksSkis");
+void AddPlaySparksSkis(GameObject& object, JsonReader& p) {
     auto& sparks = object.AddBehaviour<PlaySparksSkis>();
-    sparks.burstTime = p.value("burstTime", sparks.burstTime);
-    sparks.pathLeft = p.value("parLeft", std::string());
-    sparks.pathRight = p.value("parRight", std::string());
+    sparks.burstTime = p.Number("burstTime", sparks.burstTime);
+    sparks.pathLeft = p.Text("parLeft", "");
+    sparks.pathRight = p.Text("parRight", "");
 }
 
-void AddSkisController(GameObject& object, const Json& p) {
-    CheckKeys(p, {"idSkis", "costSkis", "noteSkis", "iconSale"}, object.Name() + ".SkisController");
+void AddSkisController(GameObject& object, JsonReader& p) {
     auto& skis = object.AddBehaviour<SkisController>();
-    skis.idSkis = p.value("idSkis", skis.idSkis);
-    skis.costSkis = p.value("costSkis", skis.costSkis);
-    skis.noteSkis = p.value("noteSkis", skis.noteSkis);
-    skis.iconSale = p.value("iconSale", skis.iconSale);
+    skis.idSkis = p.Text("idSkis", skis.idSkis);
+    skis.costSkis = p.Number("costSkis", skis.costSkis);
+    skis.noteSkis = p.Integer("noteSkis", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), skis.noteSkis);
+    skis.iconSale = p.Text("iconSale", skis.iconSale);
 }
 
-void AddCheckUseSkis(GameObject& object, const Json& p) {
-    CheckKeys(p, {"boneControllSkis", "meshShowSkis"}, object.Name() + ".CheckUseSkis");
+void AddCheckUseSkis(GameObject& object, JsonReader& p) {
     auto& check = object.AddBehaviour<CheckUseSkis>();
-    check.boneControllSkis = p.value("boneControllSkis", std::string());
-    check.meshShowSkis = p.value("meshShowSkis", std::string());
+    check.boneControllSkis = p.Text("boneControllSkis", "");
+    check.meshShowSkis = p.Text("meshShowSkis", "");
 }
 
 void Register(const std::string& type, BehaviourFactory factory) {
@@ -106,15 +83,7 @@ void Register(const std::string& type, BehaviourFactory factory) {
 }
 
 GameObject& LoadTemplate(World& world, const fs::path& file, GameObject& holder) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    try {
-        return Instantiate(world, ParsePrefab(Json::parse(in), file.string()), &holder);
-    } catch (const ContentError& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    } catch (const Json::exception& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    }
+    return Instantiate(world, LoadPrefab(file), &holder);
 }
 
 // The copy keeps the template's child order, so the trees walk in step.

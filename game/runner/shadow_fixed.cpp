@@ -57,9 +57,10 @@ void ShadowFixed::RemoveShadow() {
 PrefabNode BlobShadowTemplate(float diameter) {
     PrefabNode node;
     node.name = "FakeShadow";
-    node.behaviours.emplace_back("MeshShape", nlohmann::json{{"shape", "cylinder"},
-                                                             {"size", {diameter, 0.02, diameter}},
-                                                             {"colour", {0.08, 0.08, 0.1}}});
+    node.behaviours.push_back({"MeshShape", nlohmann::json{{"shape", "cylinder"},
+                                                           {"size", {diameter, 0.02, diameter}},
+                                                           {"colour", {0.08, 0.08, 0.1}}},
+                               ""});
     return node;
 }
 

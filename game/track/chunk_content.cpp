@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "engine/content/read_file.h"
 
 namespace lw {
 namespace {
@@ -38,7 +39,7 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& message) {
-    throw ContentError(file + ":" + std::to_string(line) + ": " + message);
+    throw ContentError(file, line, message);
 }
 
 class LineReader {
@@ -188,14 +189,6 @@ void CheckAlternatives(const ChunkTemplate& chunk) {
             Fail(chunk.file, p.line, "stand-by object is nobody's alternative");
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 const ChunkTemplate* TrackContent::Find(std::string_view code) const {
@@ -301,12 +294,12 @@ TrackContent LoadTrackContent(const std::filesystem::path& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(chunkDir, ec))
         if (entry.path().extension() == ".chunk") files.push_back(entry.path());
-    if (ec) throw ContentError(chunkDir.string() + ": cannot be listed");
+    if (ec) throw ContentError(ContentProblem{chunkDir.string(), 0, "", "cannot list the folder"});
     std::sort(files.begin(), files.end());
     std::vector<ChunkTemplate> chunks;
-    for (const auto& path : files) chunks.push_back(ParseChunk(ReadFile(path), path.string()));
+    for (const auto& path : files) chunks.push_back(ParseChunk(ReadContentFile(path), path.string()));
     const std::filesystem::path scenes = dir / "scenes.txt";
-    return ParseScenes(ReadFile(scenes), scenes.string(), std::move(chunks));
+    return ParseScenes(ReadContentFile(scenes), scenes.string(), std::move(chunks));
 }
 
 }  // namespace lw

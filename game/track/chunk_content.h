@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/prefab.h"
+#include "engine/base/content_error.h"
 #include "game/core/game_types.h"
 
 namespace lw {

@@ -103,16 +103,16 @@ void MoveToMagnet::DestroyMe() {
 
 void RegisterMagnetTemplateType() {
     if (HasBehaviourType("MagnetController")) return;
-    RegisterBehaviourType("MagnetController", [](GameObject& o, const nlohmann::json& p) {
+    RegisterBehaviourType("MagnetController", [](GameObject& o, JsonReader& p) {
         auto& magnet = o.AddBehaviour<MagnetController>();
-        magnet.radiusMagnet = p.value("radiusMagnet", magnet.radiusMagnet);
-        magnet.speedMove = p.value("speedMove", magnet.speedMove);
-        magnet.radiusEnd = p.value("radiusEnd", magnet.radiusEnd);
-        const std::string kind = p.value("typeMagnet", std::string("magnet"));
+        magnet.radiusMagnet = p.Number("radiusMagnet", magnet.radiusMagnet);
+        magnet.speedMove = p.Number("speedMove", magnet.speedMove);
+        magnet.radiusEnd = p.Number("radiusEnd", magnet.radiusEnd);
+        const std::string kind = p.Text("typeMagnet", "magnet");
         if (kind == "magnet") magnet.typeMagnet = TypeMagnet::magnet;
         else if (kind == "sneaker") magnet.typeMagnet = TypeMagnet::sneaker;
         else if (kind == "hoverboard") magnet.typeMagnet = TypeMagnet::hoverboard;
-        else throw ContentError("MagnetController: typeMagnet must be magnet, sneaker or hoverboard, not " + kind);
+        else p.FailAt("typeMagnet", "expected magnet, sneaker or hoverboard, not " + kind);
     });
 }
 

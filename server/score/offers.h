@@ -31,9 +31,10 @@ struct ChallengeOffer {
 
 class Offers {
 public:
-    // Throws std::runtime_error naming the first bad entry: an item kind or
-    // letter the game lacks, a reward kind outside 0..4, an empty range.
-    static Offers Parse(std::string_view json);
+    // Throws ContentError at `source`, the line and the field of the first bad
+    // entry: an item kind or letter the game lacks, a reward kind outside
+    // 0..4, an empty range, a field nobody reads.
+    static Offers Parse(std::string_view json, std::string source = "offers.json");
     static Offers Load(const std::filesystem::path& file);
 
     // "day;index;kind;count;rewardKind;reward", or "null" with no missions.

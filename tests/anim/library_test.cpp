@@ -1,4 +1,4 @@
-// Loading: errors name the file and the JSON path, a bad file adds nothing,
+// Loading: errors name the file, the line and the JSON path, a bad file adds nothing,
 // broken input never crashes, and the shipped content loads cleanly.
 #include <gtest/gtest.h>
 
@@ -52,58 +52,57 @@ const std::string kNothingToWaitFor = Controller(R"({"from": "AnyState", "to": "
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadErrors,
     testing::Values(
-        ErrorCase{"not an object", "[1, 2]", "bad.json: /: expected an object"},
-        ErrorCase{"missing length", R"({"name": "a"})", "bad.json: /length: missing number"},
-        ErrorCase{"zero length", R"({"name": "a", "length": 0})", "bad.json: /length: length must be greater than 0"},
-        ErrorCase{"misspelt field", R"({"name": "a", "length": 1, "lopp": true})", "bad.json: /lopp: unknown field"},
+        ErrorCase{"not an object", "[1, 2]", "bad.json:1: expected an object"},
+        ErrorCase{"missing length", R"({"name": "a"})", "bad.json:1: /length: missing number"},
+        ErrorCase{"zero length", R"({"name": "a", "length": 0})", "bad.json:1: /length: length must be greater than 0"},
+        ErrorCase{"misspelt field", R"({"name": "a", "length": 1, "lopp": true})", "bad.json:1: /lopp: unknown field"},
         ErrorCase{"keys out of order",
                   R"({"name": "a", "length": 1, "curves": [{"property": "x", "keys": [[0.5, 1], [0.2, 2]]}]})",
-                  "bad.json: /curves/0/keys/1/0: key times must increase"},
+                  "bad.json:1: /curves/0/keys/1/0: key times must increase"},
         ErrorCase{"key beyond the end",
                   R"({"name": "a", "length": 1, "curves": [{"property": "x", "keys": [[2, 1]]}]})",
-                  "bad.json: /curves/0/keys/0/0: key time outside the clip's length"},
+                  "bad.json:1: /curves/0/keys/0/0: key time outside the clip's length"},
         ErrorCase{"key not a pair", R"({"name": "a", "length": 1, "curves": [{"property": "x", "keys": [[0]]}]})",
-                  "bad.json: /curves/0/keys/0: expected [time, value]"},
+                  "bad.json:1: /curves/0/keys/0: expected [time, value]"},
         ErrorCase{"text for a number",
                   R"({"name": "a", "length": 1, "curves": [{"property": "x", "keys": [[0, "1"]]}]})",
-                  "bad.json: /curves/0/keys/0/1: expected a number"},
-        ErrorCase{"huge number", R"({"name": "a", "length": 1e300})", "bad.json: /length: number out of range"},
+                  "bad.json:1: /curves/0/keys/0/1: expected a number"},
+        ErrorCase{"huge number", R"({"name": "a", "length": 1e300})", "bad.json:1: /length: number out of range"},
         ErrorCase{"bad interpolation",
                   R"({"name": "a", "length": 1, "curves": [{"property": "x", "interpolation": "cubic", "keys": [[0, 1]]}]})",
-                  "bad.json: /curves/0/interpolation: expected \"linear\" or \"smooth\""},
+                  "bad.json:1: /curves/0/interpolation: expected \"linear\" or \"smooth\""},
         ErrorCase{"one property twice",
                   R"({"name": "a", "length": 1, "curves": [{"property": "x", "keys": [[0, 1]]},
                       {"path": "", "property": "x", "keys": [[0, 2]]}]})",
-                  "bad.json: /curves/1: a second curve for path \"\" property \"x\""},
+                  "bad.json:2: /curves/1: a second curve for path \"\" property \"x\""},
         ErrorCase{"event after the end",
                   R"({"name": "a", "length": 1, "events": [{"time": 1.5, "method": "M"}]})",
-                  "bad.json: /events/0/time: event time outside the clip's length"},
+                  "bad.json:1: /events/0/time: event time outside the clip's length"},
         ErrorCase{"second clip broken",
                   R"({"clips": [{"name": "a", "length": 1}, {"name": "b", "length": -1}]})",
-                  "bad.json: /clips/1/length: length must be greater than 0"},
+                  "bad.json:1: /clips/1/length: length must be greater than 0"},
         ErrorCase{"clip name twice", R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})",
-                  "bad.json: /clips/1/name: a clip named \"a\" is already loaded"},
-        ErrorCase{"undeclared trigger", kNoTrigger.c_str(), "bad.json: /transitions/0/trigger: no trigger named \"Tri\""},
-        ErrorCase{"unknown state", kUnknownState.c_str(), "bad.json: /transitions/0/to: no state named \"C\""},
+                  "bad.json:1: /clips/1/name: a clip named \"a\" is already loaded"},
+        ErrorCase{"undeclared trigger", kNoTrigger.c_str(), "bad.json:2: /transitions/0/trigger: no trigger named \"Tri\""},
+        ErrorCase{"unknown state", kUnknownState.c_str(), "bad.json:2: /transitions/0/to: no state named \"C\""},
         ErrorCase{"trigger as condition", kTriggerCondition.c_str(),
-                  "bad.json: /transitions/0/conditions/0/parameter: a trigger goes in the transition's \"trigger\""},
+                  "bad.json:2: /transitions/0/conditions/0/parameter: a trigger goes in the transition's \"trigger\""},
         ErrorCase{"ordering a bool", kBoolOrder.c_str(),
-                  "bad.json: /transitions/0/conditions/0/op: a bool compares only with == or !="},
+                  "bad.json:2: /transitions/0/conditions/0/op: a bool compares only with == or !="},
         ErrorCase{"transition that never waits", kNothingToWaitFor.c_str(),
-                  "bad.json: /transitions/0: a transition needs a trigger, a condition or an exit time"},
+                  "bad.json:2: /transitions/0: a transition needs a trigger, a condition or an exit time"},
         ErrorCase{"int default not an integer",
                   R"({"controller": "c", "parameters": [{"name": "n", "type": "int", "default": 1.5}],
                       "defaultState": "A", "states": [{"name": "A"}]})",
-                  "bad.json: /parameters/0/default: expected an integer"},
+                  "bad.json:1: /parameters/0/default: expected an integer"},
         ErrorCase{"default state missing",
                   R"({"controller": "c", "defaultState": "Z", "states": [{"name": "A"}]})",
-                  "bad.json: /defaultState: no state named \"Z\""}));
+                  "bad.json:1: /defaultState: no state named \"Z\""}));
 
 TEST(AnimationLibrary, InvalidJsonNamesTheFileAndPlace) {
     AnimationLibrary library;
     std::string error = library.LoadText("{\"name\": \"a\",\n \"length\": }", "broken.json");
-    EXPECT_EQ(error.rfind("broken.json: invalid JSON: ", 0), 0u) << error;
-    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("broken.json:2: not valid JSON: ", 0), 0u) << error;
 }
 
 TEST(AnimationLibrary, EveryTruncationOfAValidFileFailsCleanly) {
@@ -127,7 +126,7 @@ TEST(AnimationLibrary, DuplicateAcrossFilesIsRejectedAndKeepsTheFirst) {
     AnimationLibrary library;
     ASSERT_EQ(library.LoadText(R"({"name": "a", "length": 1})", "one.json"), "");
     EXPECT_EQ(library.LoadText(R"({"clips": [{"name": "b", "length": 1}, {"name": "a", "length": 2}]})", "two.json"),
-              "two.json: /clips/1/name: a clip named \"a\" is already loaded");
+              "two.json:1: /clips/1/name: a clip named \"a\" is already loaded");
     EXPECT_FLOAT_EQ(library.Clip("a")->length, 1.0f);
     EXPECT_FALSE(library.Clip("b"));  // the failed file added nothing
 }
@@ -154,8 +153,8 @@ TEST_F(LibraryFolder, ReportsClipsMissingForControllersAndBadFiles) {
     AnimationLibrary library;
     std::vector<std::string> errors = library.LoadFolder(dir);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind((dir / "bad.json").string() + ": invalid JSON", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1], (dir / "sub/ctl.json").string() + ": /states/1/clip: no clip named \"gone\" is loaded");
+    EXPECT_EQ(errors[0].rfind((dir / "bad.json").string() + ":1: not valid JSON", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], (dir / "sub/ctl.json").string() + ":2: /states/1/clip: no clip named \"gone\" is loaded");
     EXPECT_TRUE(library.Clip("here"));
 }
 

@@ -1,4 +1,4 @@
-// Templates: parsing errors name the place, and instances are independent.
+// Templates: errors name the file, line and field, and instances are independent.
 #include <gtest/gtest.h>
 
 #include "engine/core/prefab.h"
@@ -10,14 +10,21 @@ struct Spin : Behaviour {
     float speed = 0;
 };
 
-TEST(Prefab, InstancesAreIndependentCopies) {
-    RegisterBehaviourType("Spin", [](GameObject& o, const nlohmann::json& p) {
-        o.AddBehaviour<Spin>().speed = p.value("speed", 1.0f);
+void RegisterSpin() {
+    RegisterBehaviourType("Spin", [](GameObject& o, JsonReader& p) {
+        o.AddBehaviour<Spin>().speed = p.Number("speed", 1.0f);
     });
-    const auto data = nlohmann::json::parse(R"({"name": "car", "layer": 3, "position": [1, 2, 3],
+}
+
+PrefabNode Parse(const std::string& text, const std::string& file) {
+    return ParsePrefab(std::make_shared<const JsonDocument>(JsonDocument::Parse(text, file)));
+}
+
+TEST(Prefab, InstancesAreIndependentCopies) {
+    RegisterSpin();
+    const PrefabNode prefab = Parse(R"({"name": "car", "layer": 3, "position": [1, 2, 3],
         "behaviours": [{"type": "Spin", "speed": 4}],
-        "children": [{"name": "wheel", "active": false}]})");
-    const PrefabNode prefab = ParsePrefab(data, "car.json");
+        "children": [{"name": "wheel", "active": false}]})", "car.json");
     World world;
     GameObject& a = Instantiate(world, prefab);
     GameObject& b = Instantiate(world, prefab);
@@ -30,23 +37,29 @@ TEST(Prefab, InstancesAreIndependentCopies) {
     EXPECT_FALSE(b.FindChild("wheel")->ActiveSelf());
 }
 
-TEST(Prefab, ErrorsNameThePlace) {
+TEST(Prefab, ErrorsNameTheFileLineAndField) {
+    RegisterSpin();
     const struct {
         const char* json;
         const char* expected;
     } cases[] = {
-        {R"({"position": [1, 2]})", "f.position: expected [x, y, z]"},
-        {R"({"name": "x", "behaviours": [{"type": "Nope"}]})", "f.behaviours[0]: unknown behaviour type Nope"},
-        {R"({"name": "x", "children": [{"name": 5}]})", "f.children[0].name: expected text"},
-        {R"({"name": "x", "colour": 1})", "f.colour: unknown field"},
-        {R"({"layer": 40, "name": "x"})", "f.layer: expected a layer 0-31"},
-        {R"({"tag": "a"})", "f: missing \"name\""},
-        {R"([1])", "f: expected an object"},
+        {R"({"position": [1, 2]})", "f:1: /position: expected [x, y, z]"},
+        {R"({"name": "x", "behaviours": [{"type": "Nope"}]})", "f:1: /behaviours/0/type: unknown behaviour type Nope"},
+        {R"({"name": "x", "children": [{"name": 5}]})", "f:1: /children/0/name: expected a string"},
+        {R"({"name": "x", "colour": 1})", "f:1: /colour: unknown field"},
+        {R"({"layer": 40, "name": "x"})", "f:1: /layer: expected a whole number from 0 to 31"},
+        {R"({"tag": "a"})", "f:1: /name: missing field"},
+        {R"([1])", "f:1: expected an object"},
+        // A behaviour's factory takes its fields; the rest are refused when the template is made.
+        {"{\"name\": \"x\",\n \"behaviours\": [{\"type\": \"Spin\", \"sped\": 4}]}",
+         "f:2: /behaviours/0/sped: unknown field"},
+        {R"({"name": "x", "behaviours": [{"type": "Spin", "speed": "fast"}]})", "f:1: /behaviours/0/speed: expected a number"},
     };
     for (const auto& c : cases) {
         try {
-            ParsePrefab(nlohmann::json::parse(c.json), "f");
-            ADD_FAILURE() << c.json << " parsed";
+            World world;
+            Instantiate(world, Parse(c.json, "f"));
+            ADD_FAILURE() << c.json << " was accepted";
         } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()), c.expected) << c.json;
         }

@@ -1,6 +1,8 @@
 // Scene objects, handles, behaviour order, fixed steps and scene loading.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,157 @@ TEST(World, TransformsFollowParents) {
     child.SetParent(nullptr, true);
     EXPECT_NEAR(child.Position().x, 11.0f, 1e-5f) << "keeping the world pose on unparenting";
     EXPECT_NEAR(child.LocalEulerAngles().y, 90.0f, 1e-3f);
+}
+
+// The world pose as a walk up the parents works it out, with the operations
+// in the order the cached pose must keep.
+struct WalkedPose {
+    Mat4 matrix;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+WalkedPose WalkUp(const GameObject& o) {
+    const GameObject* p = o.Parent();
+    if (!p) return {o.LocalMatrix(), o.LocalPosition(), o.LocalRotation(), o.LocalScale()};
+    const WalkedPose up = WalkUp(*p);
+    return {up.matrix * o.LocalMatrix(), Vec3(up.matrix * Vec4(o.LocalPosition(), 1.0f)), up.rotation * o.LocalRotation(),
+            up.scale * o.LocalScale()};
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(World, CachedPosesEqualAWalkUpTheParentsBitForBit) {
+    World world(5);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        // Each new object hangs under an earlier one or stands alone: chains, fans and roots.
+        GameObject* parent = i > 0 && i % 5 != 0 ? objects[static_cast<std::size_t>(RandomRange(0, i))] : nullptr;
+        objects.push_back(&world.Create("o" + std::to_string(i), parent));
+    }
+    auto check = [&](int round) {
+        for (const GameObject* o : objects) {
+            const WalkedPose walked = WalkUp(*o);
+            ASSERT_TRUE(SameBits(o->Position(), walked.position)) << o->Name() << " position, round " << round;
+            ASSERT_TRUE(SameBits(o->Rotation(), walked.rotation)) << o->Name() << " rotation, round " << round;
+            ASSERT_TRUE(SameBits(o->LossyScale(), walked.scale)) << o->Name() << " scale, round " << round;
+            ASSERT_TRUE(SameBits(o->WorldMatrix(), walked.matrix)) << o->Name() << " matrix, round " << round;
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        GameObject& o = *objects[static_cast<std::size_t>(RandomRange(0, 24))];
+        const Vec3 v(RandomRange(-3.0f, 3.0f), RandomRange(-3.0f, 3.0f), RandomRange(-3.0f, 3.0f));
+        switch (RandomRange(0, 7)) {
+            case 0: o.SetLocalPosition(v); break;
+            case 1: o.SetLocalEulerAngles(v * 60.0f); break;
+            case 2: o.SetLocalScale(Vec3(1.0f) + glm::abs(v) * 0.2f); break;
+            case 3: o.SetPosition(v); break;
+            case 4: o.SetRotation(QuatFromEuler(v * 30.0f)); break;
+            case 5: o.SetParent(objects[static_cast<std::size_t>(RandomRange(0, 24))], RandomRange(0, 2) == 0); break;
+            case 6: o.SetParent(nullptr, true); break;
+        }
+        // Reading only some poses between changes leaves others stale for longer.
+        if (round % 3 == 0) check(round);
+        if (HasFatalFailure()) return;
+    }
+    check(300);
+}
+
+TEST(World, AnObjectMadeAChildOfAnObjectBeingDestroyedStaysAsARoot) {
+    struct AdoptOnDestroy : Behaviour {
+        explicit AdoptOnDestroy(ObjectRef* orphan) : orphan(orphan) {}
+        void OnDestroy() override { orphan->Get()->SetParent(Object().Parent(), false); }
+        ObjectRef* orphan;
+    };
+    World world;
+    GameObject& parent = world.Create("parent");
+    parent.SetLocalPosition({5, 0, 0});
+    GameObject& child = world.Create("child", &parent);
+    ObjectRef orphan = world.Create("orphan").Ref();
+    orphan->SetLocalPosition({0, 1, 0});
+    child.AddBehaviour<AdoptOnDestroy>(&orphan);
+    world.DestroyImmediate(&parent);
+    ASSERT_TRUE(orphan);
+    EXPECT_EQ(orphan->Parent(), nullptr);
+    EXPECT_EQ(orphan->Position(), Vec3(0, 1, 0)) << "its world pose is its own again";
+}
+
+TEST(World, StartsComeInCreationOrderAsBehavioursComeLive) {
+    struct Starter : Behaviour {
+        Starter(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+        void Start() override {
+            log->push_back(tag);
+            if (onStart) onStart();
+        }
+        std::vector<std::string>* log;
+        std::string tag;
+        std::function<void()> onStart;
+    };
+    std::vector<std::string> log;
+    World world;
+    GameObject& early = world.Create("early");  // created first, shown by a later one's Start
+    early.SetActive(false);
+    early.AddBehaviour<Starter>(&log, "early");
+    auto& first = world.Create("first").AddBehaviour<Starter>(&log, "first");
+    GameObject& late = world.Create("late");  // created later, shown by an earlier one's Start
+    late.SetActive(false);
+    late.AddBehaviour<Starter>(&log, "late");
+    auto& second = world.Create("second").AddBehaviour<Starter>(&log, "second");
+    GameObject& flicker = world.Create("flicker");  // shown and hidden again before the frame
+    flicker.AddBehaviour<Starter>(&log, "flicker");
+    flicker.SetActive(false);
+    first.onStart = [&] {
+        late.SetActive(true);
+        world.Create("added").AddBehaviour<Starter>(&log, "added");
+    };
+    second.onStart = [&] { early.SetActive(true); };
+
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "late", "second", "added"}));
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"early"})) << "one created earlier than the Start that showed it waits a frame";
+    log.clear();
+    flicker.SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"flicker"}));
+}
+
+// Overrides the world must find although they are private or inherited.
+class PrivateUpdate : public Behaviour {
+public:
+    explicit PrivateUpdate(std::vector<std::string>* log) : log(log) {}
+    std::vector<std::string>* log;
+
+private:
+    void FixedUpdate() override { log->push_back("private:fixed"); }
+    void Update() override { log->push_back("private:update"); }
+    void LateUpdate() override { log->push_back("private:late"); }
+};
+
+struct InheritedUpdate : PrivateUpdate {
+    using PrivateUpdate::PrivateUpdate;
+};
+
+struct StartOnly : Behaviour {
+    explicit StartOnly(std::vector<std::string>* log) : log(log) {}
+    void Start() override { log->push_back("startOnly:start"); }
+    std::vector<std::string>* log;
+};
+
+TEST(World, EachPhaseCallsEveryBehaviourThatOverridesIt) {
+    std::vector<std::string> log;
+    World world;
+    world.Create("a").AddBehaviour<PrivateUpdate>(&log);
+    world.Create("b").AddBehaviour<StartOnly>(&log);
+    world.Create("c").AddBehaviour<InheritedUpdate>(&log);
+    world.Step(0.02);  // one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"startOnly:start", "private:fixed", "private:fixed", "private:update",
+                                             "private:update", "private:late", "private:late"}));
 }
 
 TEST(World, FindChildByPathAndDescendant) {

@@ -18,7 +18,8 @@ namespace {
 using nlohmann::json;
 
 SoundRecipe Recipe(const char* text) {
-    return ParseSoundRecipes(json::parse(std::string(R"({"sounds": {"s": )") + text + "}}"), "t.json").sounds.at("s");
+    return ParseSoundRecipes(JsonDocument::Parse(std::string(R"({"sounds": {"s": )") + text + "}}", "t.json"))
+        .sounds.at("s");
 }
 
 TEST(SoundSynth, PartsStartOnTimeAndTheMixNeverWraps) {
@@ -63,11 +64,10 @@ TEST(SoundSynth, MistakesNameTheFileAndThePlace) {
     };
     for (const auto& c : cases) {
         try {
-            ParseSoundRecipes(json::parse(c.json), "sounds.json");
+            ParseSoundRecipes(JsonDocument::Parse(c.json, "sounds.json"));
             ADD_FAILURE() << c.json << " was accepted";
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("sounds.json: ") + c.where), std::string::npos)
-                << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("sounds.json:1: ") + c.where + ": ", 0), 0u) << e.what();
         }
     }
 }

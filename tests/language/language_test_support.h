@@ -21,7 +21,7 @@ inline std::filesystem::path LanguageDir() { return SourceDir() / "content" / "l
 inline void LoadShippedLanguages() {
     try {
         AllLanguages::Load(LanguageDir());
-    } catch (const LanguageError& e) {
+    } catch (const ContentError& e) {
         FAIL() << "shipped language files:\n" << e.what();
     }
 }

@@ -296,5 +296,52 @@ TEST_F(HeroContactTest, StopAtTheEndOfARaceIgnoresCrashes) {
     EXPECT_EQ(hero_->statusHero, StatusHero::fallB);
 }
 
+// A board ride along a wall swallows lane commands toward the wall; it ends at
+// the top of its jump or with a roll, each bouncing back to the lane, or when
+// a lane change away from the wall arrives.
+TEST_F(HeroContactTest, WallRideAndItsEnds) {
+    ObstacleSpec rideable;
+    rideable.supportSkis = true;
+    struct Case {
+        const char* name;
+        HeroCommand command;  // given during the ride; none waits for the top
+        bool bounceBack;      // once the ride is over
+        bool rolling;
+        int lane;
+    };
+    const Case cases[] = {
+        {"top of the ride's jump", HeroCommand::none, true, false, 0},
+        {"roll", HeroCommand::down, true, true, 0},
+        {"lane change away from the wall", HeroCommand::right, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart(2);
+        M::useSkis = true;
+        GameObject& wall = Obstacle(20.0f, 0.0f, Vec3(1.0f), rideable);
+        // Off the lane centre, so that a bounce-back has a way to go.
+        hero_->Object().SetPosition(Vec3(1.0f, HeroPosition().y, 0.0f));
+        hero_->HandleContactSide(TypeCollider::left, wall);
+        ASSERT_EQ(hero_->WallRide(), 1);
+        EXPECT_TRUE(hero_->RiseRunning()) << "the ride is a jump along the wall";
+        hero_->MoveLeft(true);
+        EXPECT_FALSE(hero_->MoveRunning()) << "a command toward the wall is swallowed";
+        EXPECT_EQ(hero_->Queued(), HeroCommand::none);
+        if (c.command == HeroCommand::down) hero_->MoveDown(true);
+        if (c.command == HeroCommand::right) hero_->MoveRight(true);
+        if (hero_->WallRide() != 0) {
+            ASSERT_GT(FramesUntil([&] { return hero_->WallRide() == 0; }, 120), 0);
+        }
+        EXPECT_EQ(hero_->BackRunning(), c.bounceBack);
+        EXPECT_EQ(hero_->IsDown(), c.rolling);
+        ASSERT_GT(FramesUntil([&] { return !hero_->BackRunning() && !hero_->MoveRunning(); }, 120), 0);
+        EXPECT_EQ(hero_->LaneOld(), c.lane);
+        EXPECT_EQ(HeroPosition().x, static_cast<float>(c.lane) * hero_->moveLeftRight);
+        EXPECT_EQ(M::statusGame, StatusGame::play);
+        world_.Destroy(&wall);
+        Frames(90);
+    }
+}
+
 }  // namespace
 }  // namespace lw::test

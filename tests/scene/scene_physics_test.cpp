@@ -94,6 +94,42 @@ TEST(ScenePhysics, HidingAnObjectEndsItsContacts) {
     f.Run(2);  // a destroyed collider must not reach anyone (ASan watches)
 }
 
+TEST(ScenePhysics, AColliderFindsTheNearestLiveBodyAsTheHierarchyChanges) {
+    World world;
+    ScenePhysics physics(world);
+    GameObject& top = world.Create("top");
+    auto& topBody = top.AddBehaviour<Rigidbody>();
+    GameObject& middle = world.Create("middle", &top);
+    GameObject& leaf = world.Create("leaf", &middle);
+    auto& collider = leaf.AddBehaviour<BoxCollider>();
+    GameObject& elsewhere = world.Create("elsewhere");
+    EXPECT_EQ(collider.AttachedBody(), &topBody);
+
+    auto& middleBody = middle.AddBehaviour<Rigidbody>();
+    EXPECT_EQ(collider.AttachedBody(), &middleBody) << "a body added nearer takes over";
+    middleBody.SetEnabled(false);
+    EXPECT_EQ(collider.AttachedBody(), &topBody) << "a disabled body is passed by";
+    middleBody.SetEnabled(true);
+    EXPECT_EQ(collider.AttachedBody(), &middleBody);
+    leaf.SetParent(&elsewhere);
+    EXPECT_EQ(collider.AttachedBody(), nullptr) << "moved under an object without a body";
+    leaf.SetParent(&middle);
+    EXPECT_EQ(collider.AttachedBody(), &middleBody);
+    // The collider's own object first hides, then its parent hides it.
+    GameObject& own = world.Create("own", &middle);
+    auto& ownBody = own.AddBehaviour<Rigidbody>();
+    auto& ownCollider = own.AddBehaviour<BoxCollider>();
+    EXPECT_EQ(ownCollider.AttachedBody(), &ownBody);
+    ownBody.SetEnabled(false);
+    EXPECT_EQ(ownCollider.AttachedBody(), &middleBody);
+    EXPECT_EQ(collider.AttachedBody(), &middleBody);
+    middle.SetActive(false);
+    EXPECT_EQ(collider.AttachedBody(), &topBody) << "a body on a hidden object is passed by";
+    EXPECT_EQ(ownCollider.AttachedBody(), &topBody);
+    world.DestroyImmediate(&middle);
+    EXPECT_EQ(world.Find("leaf"), nullptr);
+}
+
 TEST(ScenePhysics, QueriesReturnSceneColliders) {
     Fixture f;
     GameObject& wall = f.Box("wall", {0, 1, 10}, {4, 2, 1});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/base/content_error.h"
 #include "game/core/save_load_data.h"
 #include "server/score/offers.h"
 #include "server/score/store_alphabet.h"
@@ -94,7 +95,27 @@ TEST(Offers, RefusesEntriesTheGameCannotUse) {
         R"([1, 2])",
         R"({"missionKinds": )",
     };
-    for (const char* json : bad) EXPECT_THROW(Offers::Parse(json), std::runtime_error) << json;
+    for (const char* json : bad) EXPECT_THROW(Offers::Parse(json), ContentError) << json;
+}
+
+TEST(Offers, ErrorsNameTheLineAndTheField) {
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {"{\"missionKinds\": 2,\n \"missions\": [{\"kind\": 2, \"count\": 5, \"rewardKind\": 0, \"reward\": 1}]}",
+         "offers.json:2: /missions/0/kind: expected a whole number from 0 to 1"},
+        {R"({"missionKinds": 1, "mission": []})", "offers.json:1: /mission: unknown field"},
+        {R"({"missionKinds": 1, "challengeLetters": "A;"})", "offers.json:1: /challengeLetters: may hold only letters the store keeps"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Offers::Parse(c.json);
+            ADD_FAILURE() << c.json << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
 }
 
 TEST(Offers, DayNumberCountsUtcDays) {

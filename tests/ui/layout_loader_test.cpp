@@ -1,4 +1,4 @@
-// Layout files: a tree read from JSON, and errors that name file and path.
+// Layout files: a tree read from JSON, and errors that name file, line and path.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +9,8 @@
 namespace lw::ui {
 namespace {
 
-using nlohmann::json;
-
 TEST(LayoutLoader, BuildsTheDescribedTree) {
-    const json layout = json::parse(R"({
+    const JsonDocument layout = JsonDocument::Parse(R"({
         "kind": "Panel", "name": "menu", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
         "children": [
             {"kind": "Image", "name": "ring", "sprite": "ring", "fill": "Radial", "fillAmount": 0.5,
@@ -23,8 +21,8 @@ TEST(LayoutLoader, BuildsTheDescribedTree) {
             {"kind": "Slider", "name": "sense", "min": 0, "max": 100, "value": 60, "wholeNumbers": true},
             {"kind": "TextInput", "name": "who", "maxLength": 12, "placeholder": "Name", "textColor": "#102030"},
             {"kind": "ScrollList", "name": "rows", "vertical": false, "contentSize": 900, "active": false}
-        ]})");
-    std::unique_ptr<Widget> root = LoadLayout(layout, "menu.json");
+        ]})", "menu.json");
+    std::unique_ptr<Widget> root = LoadLayout(layout);
     EXPECT_EQ(root->name, "menu");
     ASSERT_EQ(root->Children().size(), 5u);
     auto* ring = dynamic_cast<Image*>(root->FindChild("ring"));
@@ -53,45 +51,45 @@ TEST(LayoutLoader, MistakesNameTheFileAndThePath) {
         const char* layout;
         const char* message;
     } cases[] = {
-        {"NotAnObject", R"([1, 2])", "page.json: (top): expected an object"},
-        {"NoKind", R"({"name": "x"})", "page.json: (top): missing \"kind\""},
+        {"NotAnObject", R"([1, 2])", "page.json:1: expected an object"},
+        {"NoKind", R"({"name": "x"})", "page.json:1: missing \"kind\""},
         {"UnknownKind", R"({"kind": "Panel", "children": [{"kind": "Buton"}]})",
-         "page.json: /children/0/kind: unknown kind \"Buton\""},
-        {"KindNotAString", R"({"kind": 3})", "page.json: /kind: expected a string"},
-        {"BadVector", R"({"kind": "Panel", "size": [1]})", "page.json: /size: expected an array of 2 numbers"},
-        {"BadColour", R"({"kind": "Image", "color": "red"})", "page.json: /color: expected a colour"},
-        {"BadEnum", R"({"kind": "Image", "fill": "Spiral"})", "page.json: /fill: expected one of None"},
-        {"BadAlign", R"({"kind": "Text", "align": "Middle"})", "page.json: /align: expected one of TopLeft"},
+         "page.json:1: /children/0/kind: unknown kind \"Buton\""},
+        {"KindNotAString", R"({"kind": 3})", "page.json:1: /kind: expected a string"},
+        {"BadVector", R"({"kind": "Panel", "size": [1]})", "page.json:1: /size: expected an array of 2 numbers"},
+        {"BadColour", R"({"kind": "Image", "color": "red"})", "page.json:1: /color: expected a colour"},
+        {"BadEnum", R"({"kind": "Image", "fill": "Spiral"})", "page.json:1: /fill: expected one of None"},
+        {"BadAlign", R"({"kind": "Text", "align": "Middle"})", "page.json:1: /align: expected one of TopLeft"},
         {"FieldOfAnotherKind", R"({"kind": "Image", "text": "hi"})",
-         "page.json: /text: unknown field for kind Image"},
+         "page.json:1: /text: unknown field for kind Image"},
         {"Typo", R"({"kind": "Panel", "children": [{"kind": "Text", "fontsize": 3}]})",
-         "page.json: /children/0/fontsize: unknown field for kind Text"},
+         "page.json:1: /children/0/fontsize: unknown field for kind Text"},
         {"ChildrenNotAnArray", R"({"kind": "Panel", "children": {}})",
-         "page.json: /children: expected an array of widgets"},
-        {"NegativeLimit", R"({"kind": "TextInput", "maxLength": -1})", "page.json: /maxLength: expected a whole number"},
-        {"WrongType", R"({"kind": "Button", "active": "yes"})", "page.json: /active: expected true or false"},
+         "page.json:1: /children: expected an array of widgets"},
+        {"NegativeLimit", R"({"kind": "TextInput", "maxLength": -1})", "page.json:1: /maxLength: expected a whole number"},
+        {"WrongType", R"({"kind": "Button", "active": "yes"})", "page.json:1: /active: expected true or false"},
         {"BadGradient", R"({"kind": "Text", "gradient": {"top": "#FFFFFF", "middle": "#000000"}})",
-         "page.json: /gradient/middle: unknown field for kind gradient"},
+         "page.json:1: /gradient/middle: unknown field for kind gradient"},
     };
     for (const auto& c : cases) {
         try {
-            LoadLayout(json::parse(c.layout), "page.json");
+            LoadLayout(JsonDocument::Parse(c.layout, "page.json"));
             ADD_FAILURE() << c.label << ": no error";
-        } catch (const LayoutError& e) {
+        } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.label << ": " << e.what();
         }
     }
 }
 
-TEST(LayoutLoader, FileProblemsAreLayoutErrors) {
-    EXPECT_THROW(LoadLayoutFile("/nonexistent/page.json"), LayoutError);
+TEST(LayoutLoader, FileProblemsAreContentErrors) {
+    EXPECT_THROW(LoadLayoutFile("/nonexistent/page.json"), ContentError);
     const std::string path = ::testing::TempDir() + "broken_layout.json";
     std::ofstream(path) << "{\"kind\": \"Panel\",";
     try {
         LoadLayoutFile(path);
         ADD_FAILURE() << "no error";
-    } catch (const LayoutError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(path + ": not valid JSON", 0), 0u) << e.what();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(path + ":1: not valid JSON", 0), 0u) << e.what();
     }
 }
 

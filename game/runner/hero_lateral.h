@@ -1,0 +1,71 @@
+// The hero's sideways state: the lane it holds, a lane change toward the
+// next lane and the bounce-back to the lane it came from. A value type; the
+// controller moves the body and asks it which commands may start.
+#pragma once
+
+namespace lw {
+
+struct HeroLateral {
+    // A new state gets a case in Next and in each query below.
+    enum class State {
+        // Settled on `lane`.
+        inLane,
+        // Moving toward `target`; a second lane command waits.
+        changing,
+        // A wall ride froze the change: nothing moves and a new lane command
+        // may start, but the change still counts as under way.
+        held,
+        // A scene stopped the change where it was: nothing moves and lane
+        // commands wait until a bounce-back, a wall ride or a reset.
+        halted,
+        // Back toward the lane it came from; every command waits.
+        bouncing,
+        // A bounce-back stopped by a crash or a scene: commands wait until a reset.
+        stuck,
+    };
+
+    enum class Event {
+        change,      // a lane change starts (refused while lane commands wait)
+        arrive,      // the change reached its lane
+        hold,        // a wall ride freezes the change
+        halt,        // a scene stops the change
+        bounce,      // a bounce-back starts; it ends any change
+        haltBounce,  // a crash or a scene stops the bounce-back
+        settle,      // the bounce-back is done
+        reset,       // everything stops where it is
+    };
+
+    State state = State::inLane;
+    // -1 left, 0 middle, 1 right; an outward move from an edge lane reaches ±2.
+    int lane = 0;
+    // The lane a change moves to.
+    int target = 0;
+    // Direction of the change or of the bounce-back, +1 or -1.
+    int sight = 1;
+    // Speed of the change or of the bounce-back.
+    float speed = 1.0f;
+
+    static State Next(State state, Event event);
+    void Step(Event event) { state = Next(state, event); }
+
+    // A change by one lane (`direction` -1 or +1), unclamped; nothing while lane commands wait.
+    void StartChange(int direction, float changeSpeed);
+    // The change is over: `target` becomes the lane.
+    void Arrive();
+    void StartBounce(int bounceSight, float bounceSpeed);
+    // Puts the hero on `newLane` at once, whatever runs.
+    void Snap(int newLane) { lane = target = newLane; }
+
+    bool Changing() const { return state == State::changing; }
+    bool Bouncing() const { return state == State::bouncing; }
+    // A change or bounce-back is running or stopped half-way: lane commands wait.
+    bool LaneCommandsWait() const;
+    // A bounce-back is running or stuck: every command waits.
+    bool BounceBlocks() const { return state == State::bouncing || state == State::stuck; }
+    // A change has started and not arrived.
+    bool ChangeUnfinished() const { return state == State::changing || state == State::halted; }
+    // A change or bounce-back counts as under way, so the last settled point stays.
+    bool UnderWay() const;
+};
+
+}  // namespace lw

@@ -1,0 +1,55 @@
+// The hero's vertical state: on the ground, a jump's rise, a fall awaiting
+// its landing. A value type; the controller drives the height and asks it
+// whether a jump may start and whether a ground contact is a landing.
+#pragma once
+
+namespace lw {
+
+struct HeroVertical {
+    // A jump counts as done once a contact, a roll, a crash or a landing ends
+    // it; only then may the next one start. A new state gets a case in Next
+    // and in each query.
+    enum class State {
+        // On something; a jump may start.
+        grounded,
+        // A jump's rise drives the height; the jump is not done.
+        rising,
+        // Still rising, but a contact has done the jump: another may start.
+        risingTouched,
+        // Rising touched, and a lane change ended over a gap: the next ground
+        // contact lands the hero.
+        risingOverGap,
+        // Falling from a jump's top; the jump is not done until a contact.
+        falling,
+        // Falling with the jump done: off an edge, after a roll or lane
+        // change over a gap, or touched on the way down.
+        dropping,
+        // A scene stopped the rise: nothing drives the height and the jump is
+        // not done until a contact.
+        adrift,
+    };
+
+    enum class Event {
+        takeOff,     // a jump or a powered rise starts
+        contact,     // any contact during a run
+        top,         // the rise is over and the fall begins
+        fallStarts,  // the hero left the ground or ended an action over a gap
+        endRise,     // a roll, a crash or a reset stops the rise and does the jump
+        haltRise,    // a scene stops the rise
+        land,        // a landing, or the hero set on the ground at the run's start
+    };
+
+    State state = State::grounded;
+
+    static State Next(State state, Event event);
+    void Step(Event event) { state = Next(state, event); }
+
+    // The rise drives the height.
+    bool Rising() const;
+    // No jump is in its own air time: a jump or a fall check may start.
+    bool JumpDone() const;
+    // The next ground contact is a landing.
+    bool LandingAwaited() const;
+};
+
+}  // namespace lw
