@@ -48,7 +48,11 @@ void RunShare(std::vector<Player>& players, std::size_t first, std::size_t last,
               std::atomic<int>& ready, std::atomic<bool>& go, std::atomic<bool>& fail) {
     for (std::size_t i = first; i < last; ++i) {
         players[i].client->SetListener(&players[i]);
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         players[i].client->Connect(s.address, "v1.0", "L" + std::to_string(i));
+#pragma GCC diagnostic pop
     }
     auto serviceAll = [&] {
         for (std::size_t i = first; i < last; ++i) players[i].client->Service();

@@ -28,7 +28,11 @@ struct Mover : Behaviour {
 
 void BM_WorldFrame300Behaviours(benchmark::State& state) {
     World world;
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < 300; ++i) world.Create("o" + std::to_string(i)).AddBehaviour<Mover>();
+#pragma GCC diagnostic pop
     for (auto _ : state) world.Step(1.0 / 60.0);
 }
 BENCHMARK(BM_WorldFrame300Behaviours);

@@ -40,6 +40,9 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
+    // The object's own active flag changed, whether or not its parents are
+    // active (so OnEnable/OnDisable may not follow).
+    virtual void OnActiveSelfChanged() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}

@@ -29,6 +29,9 @@ void GameObject::Attach(std::unique_ptr<Behaviour> behaviour, std::uint8_t phase
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    std::vector<Behaviour*> own;
+    for (auto& b : behaviours_) own.push_back(b.get());
+    for (Behaviour* b : own) b->OnActiveSelfChanged();
     const GameObject* p = Parent();
     RefreshActive(p ? p->ActiveInHierarchy() : true);
 }

@@ -74,6 +74,7 @@ ScriptResult RunScript(const Script& script, ScriptHost& host, std::ostream& out
             case K::Gesture: host.Gesture(c.direction); break;
             case K::Unfocus: host.Unfocus(); break;
             case K::Back: host.Back(); break;
+            case K::Key: host.PressKey(c.name); break;
             case K::Click:
                 if (auto err = host.Click(c.name); !err.empty()) return fail(2, c, err);
                 break;

@@ -30,6 +30,8 @@ public:
     // The window loses focus, as when the player switches away.
     virtual void Unfocus() = 0;
     virtual void Back() = 0;
+    // A key press and release, as the keyboard sends them: "enter", "space", "escape".
+    virtual void PressKey(const std::string& key) = 0;
     // Empty on success, else why the click could not happen.
     virtual std::string Click(const std::string& widget) = 0;
     virtual std::vector<std::string> ClickableWidgets() = 0;

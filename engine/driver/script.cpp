@@ -115,6 +115,12 @@ ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>&
     } else if (verb == "back") {
         need(1, "back");
         c.kind = K::Back;
+    } else if (verb == "key") {
+        need(2, "key enter|space|escape");
+        c.kind = K::Key;
+        c.name = w[1];
+        if (c.name != "enter" && c.name != "space" && c.name != "escape")
+            throw std::runtime_error("key must be enter, space or escape");
     } else if (verb == "click") {
         need(2, "click NAME");
         c.kind = K::Click;

@@ -11,7 +11,7 @@ namespace lw {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Tap, Swipe, DoubleTap, Back, Click, Widgets, Set, Expect, Dump, Screenshot,
+        Wait, Tap, Swipe, DoubleTap, Back, Key, Click, Widgets, Set, Expect, Dump, Screenshot,
         Step, Touch, Gesture, Unfocus,
     };
     Kind kind = Kind::Wait;
@@ -22,7 +22,7 @@ struct ScriptCommand {
     int touchId = 0;         // touch
     std::string direction;   // swipe, gesture: left, right, up, down (gesture also doubletap);
                              // touch: down, move, up
-    std::string name;        // click: widget; set, expect: field; dump, screenshot: file
+    std::string name;        // click: widget; key: enter, space, escape; set, expect: field; dump, screenshot: file
     std::string op;          // expect: == != < <= > >=
     std::string value;       // set, expect
 };

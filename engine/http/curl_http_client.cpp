@@ -54,7 +54,7 @@ std::string LoggableUrl(const std::string& url) {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient() {
+    explicit CurlHttpClient(long stallSeconds) : stallSeconds_(stallSeconds) {
         static std::once_flag globalInit;
         std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         multi_ = curl_multi_init();
@@ -123,6 +123,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, stallSeconds_);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds_);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -180,6 +183,7 @@ private:
         LogWarn("http " + LoggableUrl(url) + ": " + error);
     }
 
+    const long stallSeconds_;
     CURLM* multi_ = nullptr;
     curl_slist* noExpect_ = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
@@ -187,6 +191,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpClient> CreateCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> CreateCurlHttpClient(long stallSeconds) {
+    return std::make_unique<CurlHttpClient>(stallSeconds);
+}
 
 }  // namespace lw

@@ -42,8 +42,12 @@ public:
     virtual void Poll() = 0;
 };
 
+// A transfer that moves less than a byte a second for this long (connecting
+// included) fails, whatever its own time limit: the server has gone silent.
+inline constexpr long kStallSeconds = 60;
+
 // libcurl-backed client. Only http:// and https:// addresses are accepted;
 // others complete at once with an error. Bodies are never logged.
-std::unique_ptr<HttpClient> CreateCurlHttpClient();
+std::unique_ptr<HttpClient> CreateCurlHttpClient(long stallSeconds = kStallSeconds);
 
 }  // namespace lw

@@ -234,7 +234,6 @@ std::optional<PlatformEvent> SdlPlatform::Translate(const SDL_Event& e) {
             if (ev.key == Key::Unknown) return std::nullopt;
             ev.type = e.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
             ev.repeat = e.key.repeat != 0;
-            if (ev.key == Key::F11 && ev.type == Type::KeyDown && !ev.repeat) ToggleFullscreen();
             return ev;
         case SDL_TEXTINPUT:
             ev.type = Type::Text;

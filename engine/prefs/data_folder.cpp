@@ -1,8 +1,9 @@
 // Where the store lives on desktop Linux, following the XDG base-directory
-// rules.
+// rules, and whether progress can be kept there.
 #include <cstdlib>
+#include <fstream>
+#include <system_error>
 
-#include "engine/base/log.h"
 #include "engine/prefs/preferences.h"
 
 namespace lw {
@@ -19,9 +20,22 @@ std::filesystem::path DefaultDataFolder() {
         base = std::filesystem::current_path(ec);
     }
     std::filesystem::path folder = base / "laneway";
+    // Made when it can be; DataFolderProblem tells the caller when not.
     std::filesystem::create_directories(folder, ec);
-    if (ec) LogWarn("cannot create " + folder.string() + ": " + ec.message());
     return folder;
+}
+
+std::string DataFolderProblem(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) return "is not a folder";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot be created (" + ec.message() + ")";
+    // Permission bits do not tell about read-only mounts or ACLs: try a file.
+    const std::filesystem::path probe = folder / ".write-test";
+    bool written = static_cast<bool>(std::ofstream(probe, std::ios::binary | std::ios::trunc) << "ok");
+    written = written && std::filesystem::exists(probe, ec);
+    std::filesystem::remove(probe, ec);
+    return written ? "" : "is not writable";
 }
 
 }  // namespace lw

@@ -67,18 +67,20 @@ std::optional<DeviceIdentity> ParseIdentity(const std::string& text) {
 
 }  // namespace
 
-DeviceIdentity LoadOrCreateDeviceIdentity(const std::filesystem::path& folder, const std::string& given) {
+DeviceIdentity LoadOrCreateDeviceIdentity(const std::filesystem::path& folder, const std::string& given,
+                                          bool keepOnDisk) {
     if (!given.empty()) return DeviceIdentity{given, ""};
 
     const std::filesystem::path file = folder / "device-id";
-    RemoveLeftoverTempFiles(file);
+    if (keepOnDisk) RemoveLeftoverTempFiles(file);
     std::string text;
     if (ReadWholeFile(file, text)) {
         if (auto identity = ParseIdentity(text)) return *identity;
-        MoveAside(file);
+        if (keepOnDisk) MoveAside(file);
     }
 
     DeviceIdentity identity{RandomText(kIdLength), RandomText(kSecretLength)};
+    if (!keepOnDisk) return identity;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const nlohmann::json doc = {{"id", identity.id}, {"secret", identity.secret}};

@@ -57,6 +57,7 @@ struct Preferences::State {
     std::filesystem::path folder;
     std::filesystem::path file;
     Values values;  // game thread only
+    bool keepOnDisk = true;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -75,7 +76,7 @@ void Preferences::State::Load() {
     if (!ReadWholeFile(file, text)) return;
     if (auto parsed = ParseValues(text)) {
         values = std::move(*parsed);
-    } else {
+    } else if (keepOnDisk) {
         MoveAside(file);
     }
 }
@@ -96,13 +97,16 @@ void Preferences::State::WriterLoop() {
     }
 }
 
-Preferences::Preferences(std::filesystem::path folder) : state_(std::make_unique<State>()) {
+Preferences::Preferences(std::filesystem::path folder, bool keepOnDisk) : state_(std::make_unique<State>()) {
     state_->folder = std::move(folder);
     state_->file = state_->folder / kFileName;
-    std::error_code ec;
-    std::filesystem::create_directories(state_->folder, ec);
-    if (ec) LogWarn("cannot create " + state_->folder.string() + ": " + ec.message());
-    RemoveLeftoverTempFiles(state_->file);
+    state_->keepOnDisk = keepOnDisk;
+    if (keepOnDisk) {
+        std::error_code ec;
+        std::filesystem::create_directories(state_->folder, ec);
+        if (ec) LogWarn("cannot create " + state_->folder.string() + ": " + ec.message());
+        RemoveLeftoverTempFiles(state_->file);
+    }
     state_->Load();
     state_->writer = std::thread([state = state_.get()] { state->WriterLoop(); });
 }
@@ -152,6 +156,7 @@ void Preferences::DeleteKey(const std::string& key) { state_->values.erase(key);
 void Preferences::DeleteAll() { state_->values.clear(); }
 
 void Preferences::Save() {
+    if (!state_->keepOnDisk) return;
     {
         std::lock_guard lock(state_->mutex);
         state_->pending = state_->values;

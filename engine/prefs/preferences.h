@@ -13,7 +13,8 @@ class Preferences {
 public:
     // Opens (or creates) the store in `folder`. A missing file reads as empty;
     // a corrupt one reads as empty and is kept aside as preferences.json.bad.
-    explicit Preferences(std::filesystem::path folder);
+    // Without `keepOnDisk` the store only reads: values live in memory.
+    explicit Preferences(std::filesystem::path folder, bool keepOnDisk = true);
     ~Preferences();  // waits for pending writes
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -41,8 +42,13 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The default store folder: $XDG_DATA_HOME/laneway, else ~/.local/share/laneway.
+// The default store folder, $XDG_DATA_HOME/laneway, else ~/.local/share/laneway,
+// created when possible.
 std::filesystem::path DefaultDataFolder();
+
+// "" when `folder` exists, or could be made, and takes new files; else what
+// is wrong with it ("cannot be created (reason)", "is not writable").
+std::string DataFolderProblem(const std::filesystem::path& folder);
 
 // The device's identity. `id` travels to the score service; `secret` proves
 // later posts come from the same install and is never logged.
@@ -52,7 +58,9 @@ struct DeviceIdentity {
 };
 
 // `given` when not empty (no secret); else the id and secret kept together in
-// the file "device-id" in `folder`, both generated at random on first use.
-DeviceIdentity LoadOrCreateDeviceIdentity(const std::filesystem::path& folder, const std::string& given);
+// the file "device-id" in `folder`, both generated at random on first use
+// (and only kept for this start without `keepOnDisk`).
+DeviceIdentity LoadOrCreateDeviceIdentity(const std::filesystem::path& folder, const std::string& given,
+                                          bool keepOnDisk = true);
 
 }  // namespace lw

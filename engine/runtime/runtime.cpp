@@ -5,13 +5,35 @@
 
 #include "engine/base/log.h"
 #include "engine/runtime/offline_http.h"
+#include "engine/text/markup.h"
+#include "engine/base/utf8.h"
 
 namespace lw {
+namespace {
+
+// Names of shown texts whose colour tags would be drawn as written, because
+// the text is not marked rich: a player would read "<color=...>".
+void CollectUnparsedMarkup(const ui::Widget& widget, nlohmann::json& names) {
+    if (!widget.active) return;
+    if (const auto* text = dynamic_cast<const ui::Text*>(&widget); text && !text->style.rich) {
+        const std::u32string raw = DecodeUtf8(text->content);
+        if (ParseMarkup(raw, true).text != raw) names.push_back(text->name);
+    }
+    for (const auto& child : widget.Children()) CollectUnparsedMarkup(*child, names);
+}
+
+}  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     dataFolder_ = options.storeFolder.empty() ? DefaultDataFolder() : options.storeFolder;
-    std::filesystem::create_directories(dataFolder_);
-    if (!options.headless) SetLogFile(dataFolder_ / "laneway.log");
+    dataFolderProblem_ = lw::DataFolderProblem(dataFolder_);
+    const bool keepProgress = dataFolderProblem_.empty();
+    if (!keepProgress) {
+        LogError("progress will not be kept: the data folder " + dataFolder_.string() + " " + dataFolderProblem_ +
+                 ". Choose another with --store DIR, or set XDG_DATA_HOME (the folder is $XDG_DATA_HOME/laneway).");
+    } else if (!options.headless) {
+        SetLogFile(dataFolder_ / "laneway.log");
+    }
     if (options.headless) {
         auto headless = std::make_unique<HeadlessPlatform>();
         headless_ = headless.get();
@@ -33,10 +55,15 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     } else {
         http_ = std::make_unique<OfflineHttpClient>();
     }
-    prefs_ = std::make_unique<Preferences>(dataFolder_);
-    device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId);
+    prefs_ = std::make_unique<Preferences>(dataFolder_, keepProgress);
+    device_ = LoadOrCreateDeviceIdentity(dataFolder_, options.deviceId, keepProgress);
     platform_->SetVsync(options.window.vsync);
     fields_.Add("engine.objectCount", [this] { return nlohmann::json(world_->ObjectCount()); });
+    fields_.Add("ui.unparsedMarkup", [this] {
+        nlohmann::json names = nlohmann::json::array();
+        CollectUnparsedMarkup(ui_.Root(), names);
+        return names;
+    });
 }
 
 Runtime::~Runtime() {
@@ -59,6 +86,7 @@ void Runtime::PumpEvents() {
                 if (onFocusLost) onFocusLost();
                 break;
             case PlatformEvent::Type::KeyDown:
+                // The only place F11 acts: the platform just reports keys.
                 if (e.key == Key::F11 && !e.repeat) platform_->ToggleFullscreen();
                 break;
             default: break;

@@ -58,6 +58,9 @@ public:
     Preferences& Prefs() { return *prefs_; }
     const DeviceIdentity& Device() const { return device_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    // "" when progress is kept; else what is wrong with the data folder (the
+    // store then lives in memory and the log stays on stderr).
+    const std::string& DataFolderProblem() const { return dataFolderProblem_; }
     FieldRegistry& Fields() { return fields_; }
     const FrameStats& LastFrameStats() const { return stats_; }
     const RuntimeOptions& Options() const { return options_; }
@@ -86,6 +89,7 @@ private:
 
     RuntimeOptions options_;
     std::filesystem::path dataFolder_;
+    std::string dataFolderProblem_;
     std::unique_ptr<Platform> platform_;
     HeadlessPlatform* headless_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

@@ -58,6 +58,15 @@ void RuntimeScriptHost::Gesture(const std::string& name) {
 
 void RuntimeScriptHost::Back() { runtime_.GetInput().Queue(Gesture::Back); }
 
+void RuntimeScriptHost::PressKey(const std::string& key) {
+    PlatformEvent e;
+    e.key = key == "enter" ? Key::Enter : key == "space" ? Key::Space : Key::Escape;
+    e.type = PlatformEvent::Type::KeyDown;
+    runtime_.GetInput().Queue(e);
+    e.type = PlatformEvent::Type::KeyUp;
+    runtime_.GetInput().Queue(e);
+}
+
 std::string RuntimeScriptHost::Click(const std::string& widget) {
     return runtime_.Ui().QueueClick(widget, runtime_.GetInput());
 }

@@ -21,6 +21,7 @@ public:
     void Gesture(const std::string& name) override;
     void Unfocus() override { runtime_.QueueFocusLost(); }
     void Back() override;
+    void PressKey(const std::string& key) override;
     std::string Click(const std::string& widget) override;
     std::vector<std::string> ClickableWidgets() override;
     std::string Screenshot(const std::string& file) override;

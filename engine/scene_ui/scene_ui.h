@@ -22,9 +22,15 @@ public:
         return dynamic_cast<W*>(widget_);
     }
 
-    // The object's active flag is the widget's.
+    // The widget is shown exactly while its object is active in the
+    // hierarchy. An object hidden while its parent is hidden gets no
+    // OnDisable, so a change of its own flag is followed too.
     void OnEnable() override { widget_->active = true; }
     void OnDisable() override { widget_->active = false; }
+    void OnActiveSelfChanged() override {
+        const GameObject* parent = Object().Parent();
+        widget_->active = Object().ActiveSelf() && (!parent || parent->ActiveInHierarchy());
+    }
     void OnDestroy() override;
 
 private:

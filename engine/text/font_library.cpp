@@ -17,6 +17,8 @@ namespace {
 
 const std::filesystem::path kCoreDir = "/usr/share/fonts/truetype/noto";
 const std::filesystem::path kCjkDir = "/usr/share/fonts/opentype/noto";
+const std::filesystem::path kIconFile =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -192,6 +194,22 @@ FontId FontLibrary::LanguageFont(std::string_view languageCode, FontRole role) {
     fonts_[font].key = std::move(key);
     return font;
 }
+
+FontId FontLibrary::IconFont() {
+    constexpr std::string_view key = "icons";
+    for (int i = 0; i < static_cast<int>(fonts_.size()); ++i) {
+        if (fonts_[i].key == key) return i;
+    }
+    if (!std::filesystem::exists(kIconFile))
+        throw FontError("icon font " + kIconFile.string() +
+                        " not found; install the Debian package fonts-material-design-icons-iconfont");
+    const FaceId face = LoadFaceFile(kIconFile, 0);
+    const FontId font = AddFont(std::span<const FaceId>(&face, 1));
+    fonts_[font].key = key;
+    return font;
+}
+
+bool FontLibrary::Covers(FontId font, char32_t c) const { return Face(Chain(font).front()).HasChar(c); }
 
 std::span<const FaceId> FontLibrary::Chain(FontId font) const { return fonts_.at(font).chain; }
 

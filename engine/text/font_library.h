@@ -44,6 +44,12 @@ public:
     // "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN". Unknown codes get
     // the Latin chain. Repeated calls return the same font.
     FontId LanguageFont(std::string_view languageCode, FontRole role);
+    // The interface's symbols: Material Icons from Debian's
+    // fonts-material-design-icons-iconfont, one glyph per private-use
+    // codepoint. Repeated calls return the same font.
+    FontId IconFont();
+    // Whether the font's first face has a glyph for `c`.
+    bool Covers(FontId font, char32_t c) const;
 
     std::span<const FaceId> Chain(FontId font) const;
     const std::string& Language(FontId font) const;

@@ -30,6 +30,9 @@ struct DrawQuad {
     // clockwise from the top.
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
+    // Nine-slice: corners `slice` pixels wide keep their shape, edges and
+    // centre stretch (0: the sprite stretches whole). Only with FillMethod::None.
+    float slice = 0.0f;
     Rect clip;  // scissor; always set
 };
 

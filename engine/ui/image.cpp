@@ -22,6 +22,8 @@ void Image::DrawImage(DrawList& out, float alpha, const Color& tint) const {
     quad.sprite = sprite;
     quad.fillMethod = fillMethod;
     quad.fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
+    const float pixelsPerUnit = LayoutRect().height > 0.0f ? ScreenRect().height / LayoutRect().height : 1.0f;
+    quad.slice = std::min({slice * pixelsPerUnit, quad.rect.width * 0.5f, quad.rect.height * 0.5f});
     quad.clip = ClipRect();
     out.emplace_back(std::move(quad));
 }

@@ -2,6 +2,8 @@
 // error; nothing in a bad file can crash the reader.
 #include "engine/ui/layout_loader.h"
 
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -138,6 +140,7 @@ void ReadImage(Node& n, Image& image) {
     n.Read("fillAmount", image.fillAmount);
     n.Read("preserveAspect", image.preserveAspect);
     n.Read("spriteAspect", image.spriteAspect);
+    n.Read("slice", image.slice);
 }
 
 void ReadText(Node& n, Text& text) {
@@ -197,44 +200,89 @@ void ReadScrollList(Node& n, ScrollList& list) {
     list.SetScrollPosition(position);
 }
 
+std::string KindName(WidgetKind kind) {
+    switch (kind) {
+        case WidgetKind::Panel: return "Panel";
+        case WidgetKind::Text: return "Text";
+        case WidgetKind::Image: return "Image";
+        case WidgetKind::Button: return "Button";
+        case WidgetKind::Slider: return "Slider";
+        case WidgetKind::TextInput: return "TextInput";
+        case WidgetKind::ScrollList: return "ScrollList";
+    }
+    return "Panel";
+}
+
+// The fields that only `widget`'s kind has.
+void ReadKindFields(Node& n, Widget& widget) {
+    switch (widget.Kind()) {
+        case WidgetKind::Panel: break;
+        case WidgetKind::Text: ReadText(n, static_cast<Text&>(widget)); break;
+        case WidgetKind::Image: ReadImage(n, static_cast<Image&>(widget)); break;
+        case WidgetKind::Button: ReadButton(n, static_cast<Button&>(widget)); break;
+        case WidgetKind::Slider: ReadSlider(n, static_cast<Slider&>(widget)); break;
+        case WidgetKind::TextInput: ReadTextInput(n, static_cast<TextInput&>(widget)); break;
+        case WidgetKind::ScrollList: ReadScrollList(n, static_cast<ScrollList&>(widget)); break;
+    }
+}
+
+std::unique_ptr<Widget> ReadWidget(const JsonReader& reader);
+
+// The styles beside a layout file, read and checked once per folder; null
+// when the folder has none.
+const JsonDocument* StyleTable(const std::string& layoutFile) {
+    static std::map<std::string, JsonDocument> tables;
+    const std::string file = (std::filesystem::path(layoutFile).parent_path() / "styles.json").string();
+    if (auto it = tables.find(file); it != tables.end()) return &it->second;
+    if (!std::filesystem::exists(file)) return nullptr;
+    JsonDocument doc = JsonDocument::Load(file);
+    JsonReader root(doc);
+    root.ExpectObject();
+    JsonReader styles = root.Require("styles");
+    styles.ExpectObject();
+    root.Skip("comment");
+    root.RejectUnknown();
+    for (const auto& [name, style] : styles.Json().items()) {
+        const JsonReader one(doc, style, "/styles/" + PointerToken(name));
+        if (!style.is_object() || !style.contains("kind") || style.contains("style") || style.contains("children"))
+            one.Fail("a style is an object with a \"kind\", no \"style\" and no \"children\"");
+        ReadWidget(one);  // every field checked once
+    }
+    return &tables.emplace(file, std::move(doc)).first->second;
+}
+
 std::unique_ptr<Widget> ReadWidget(const JsonReader& reader) {
     if (!reader.Json().is_object()) reader.Fail("expected an object describing a widget");
+    if (reader.Has("style")) {
+        const auto& field = reader.Json()["style"];
+        if (!field.is_string()) reader.FailAt("style", "expected a style name");
+        const JsonDocument* table = StyleTable(reader.Document().File());
+        const std::string name = field.get<std::string>();
+        if (!table || !table->Root()["styles"].contains(name))
+            reader.FailAt("style", "no style \"" + name + "\" in styles.json beside the layout");
+        nlohmann::json merged = table->Root()["styles"][name];
+        for (const auto& [key, value] : reader.Json().items())
+            if (key != "style") merged[key] = value;
+        const JsonDocument styled(std::move(merged), reader.Document().File());
+        return ReadWidget(JsonReader(styled, styled.Root(), reader.Pointer()));
+    }
     Node n(reader);
     const auto kindField = n.Take("kind");
     if (!kindField) reader.Fail("missing \"kind\"");
     const std::string kind = kindField->Text();
 
     std::unique_ptr<Widget> widget;
-    if (kind == "Panel") {
-        widget = std::make_unique<Widget>();
-    } else if (kind == "Text") {
-        auto w = std::make_unique<Text>();
-        ReadText(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Image") {
-        auto w = std::make_unique<Image>();
-        ReadImage(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Button") {
-        auto w = std::make_unique<Button>();
-        ReadButton(n, *w);
-        widget = std::move(w);
-    } else if (kind == "Slider") {
-        auto w = std::make_unique<Slider>();
-        ReadSlider(n, *w);
-        widget = std::move(w);
-    } else if (kind == "TextInput") {
-        auto w = std::make_unique<TextInput>();
-        ReadTextInput(n, *w);
-        widget = std::move(w);
-    } else if (kind == "ScrollList") {
-        auto w = std::make_unique<ScrollList>();
-        ReadScrollList(n, *w);
-        widget = std::move(w);
-    } else {
+    if (kind == "Panel") widget = std::make_unique<Widget>();
+    else if (kind == "Text") widget = std::make_unique<Text>();
+    else if (kind == "Image") widget = std::make_unique<Image>();
+    else if (kind == "Button") widget = std::make_unique<Button>();
+    else if (kind == "Slider") widget = std::make_unique<Slider>();
+    else if (kind == "TextInput") widget = std::make_unique<TextInput>();
+    else if (kind == "ScrollList") widget = std::make_unique<ScrollList>();
+    else
         kindField->Fail("unknown kind \"" + kind +
                         "\" (expected Panel, Text, Image, Button, Slider, TextInput or ScrollList)");
-    }
+    ReadKindFields(n, *widget);
     ReadCommon(n, *widget);
 
     if (auto children = n.Take("children")) {
@@ -251,6 +299,19 @@ std::unique_ptr<Widget> LoadLayout(const JsonReader& node) { return ReadWidget(n
 
 std::unique_ptr<Widget> LoadLayout(const JsonDocument& layout) {
     return ReadWidget(JsonReader(layout));
+}
+
+void ApplyLayoutStyle(Widget& widget, const std::string& stylesFile, const std::string& name) {
+    // The table is found beside a layout, so ask for it as a layout there would.
+    const JsonDocument* table = StyleTable((std::filesystem::path(stylesFile).parent_path() / "layout").string());
+    if (!table || !table->Root()["styles"].contains(name))
+        throw ContentError(stylesFile, 0, "no style \"" + name + "\"");
+    Node n(JsonReader(*table, table->Root()["styles"][name], "/styles/" + PointerToken(name)));
+    const std::string kind = n.Take("kind")->Text();
+    if (kind != KindName(widget.Kind())) n.Fail("the style is for another kind than the " + KindName(widget.Kind()) + " " + widget.name);
+    ReadKindFields(n, widget);
+    ReadCommon(n, widget);
+    n.RejectUnknown(kind);
 }
 
 std::unique_ptr<Widget> LoadLayoutFile(const std::string& path) {

@@ -18,4 +18,14 @@ std::unique_ptr<Widget> LoadLayout(const JsonDocument& layout);
 std::unique_ptr<Widget> LoadLayout(const JsonReader& node);  // a widget inside a layout
 std::unique_ptr<Widget> LoadLayoutFile(const std::string& path);
 
+// A node may name a "style": a shared look kept in "styles.json" beside the
+// layout file, {"styles": {"NAME": {"kind": ..., fields...}}}. The node takes
+// the style's kind and fields first, its own fields over them; so every page
+// draws its dialogs, buttons and tabs alike and a look changes in one place.
+//
+// Sets the fields of style `name` from `stylesFile` on a widget already built,
+// for looks that change at run time (a tab becoming the selected one). Throws
+// ContentError for an unknown style or one of another kind than the widget.
+void ApplyLayoutStyle(Widget& widget, const std::string& stylesFile, const std::string& name);
+
 }  // namespace lw::ui

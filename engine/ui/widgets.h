@@ -65,6 +65,9 @@ public:
     // inside the rect, centred; touches still use the whole rect.
     bool preserveAspect = false;
     float spriteAspect = 0.0f;
+    // Corner size in reference units for sprites painted to be sliced
+    // (rounded panels): the corners keep their shape however large the rect.
+    float slice = 0.0f;
 
 protected:
     void Draw(DrawList& out, float alpha) const override;

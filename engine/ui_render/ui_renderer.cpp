@@ -77,6 +77,10 @@ void UiRenderer::AddImage(const ui::DrawQuad& quad, Overlay& overlay) {
     Sprite sprite;
     if (!quad.sprite.empty())
         if (auto it = sprites_.find(quad.sprite); it != sprites_.end()) sprite = it->second;
+    if (quad.slice > 0.0f && sprite.corner > 0.0f && quad.fillMethod == ui::FillMethod::None) {
+        AddSliced(quad, sprite, overlay);
+        return;
+    }
     OverlayRect rect{quad.rect.x, quad.rect.y, quad.rect.width, quad.rect.height};
     UvRect uv = sprite.uv;
     const float fill = std::clamp(quad.fillAmount, 0.0f, 1.0f);
@@ -104,6 +108,27 @@ void UiRenderer::AddImage(const ui::DrawQuad& quad, Overlay& overlay) {
               OverlayVertex{{rect.x + rect.width, rect.y + rect.height}, {uv.bottomRight.x, uv.topLeft.y}, quad.color},
               OverlayVertex{{rect.x, rect.y + rect.height}, {uv.topLeft.x, uv.topLeft.y}, quad.color}};
     if (ClipCorners(q, quad.clip)) overlay.AddQuad(sprite.texture, q[0], q[1], q[2], q[3]);
+}
+
+void UiRenderer::AddSliced(const ui::DrawQuad& quad, const Sprite& sprite, Overlay& overlay) {
+    const Rect& r = quad.rect;
+    const UvRect& uv = sprite.uv;
+    const float du = (uv.bottomRight.x - uv.topLeft.x) * sprite.corner;
+    const float dv = (uv.bottomRight.y - uv.topLeft.y) * sprite.corner;
+    // Column and row edges, left to right and bottom to top; texture v grows downward.
+    const std::array<float, 4> xs{r.x, r.x + quad.slice, r.Right() - quad.slice, r.Right()};
+    const std::array<float, 4> ys{r.y, r.y + quad.slice, r.Top() - quad.slice, r.Top()};
+    const std::array<float, 4> us{uv.topLeft.x, uv.topLeft.x + du, uv.bottomRight.x - du, uv.bottomRight.x};
+    const std::array<float, 4> vs{uv.bottomRight.y, uv.bottomRight.y - dv, uv.topLeft.y + dv, uv.topLeft.y};
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            Corners q{OverlayVertex{{xs[col], ys[row]}, {us[col], vs[row]}, quad.color},
+                      OverlayVertex{{xs[col + 1], ys[row]}, {us[col + 1], vs[row]}, quad.color},
+                      OverlayVertex{{xs[col + 1], ys[row + 1]}, {us[col + 1], vs[row + 1]}, quad.color},
+                      OverlayVertex{{xs[col], ys[row + 1]}, {us[col], vs[row + 1]}, quad.color}};
+            if (ClipCorners(q, quad.clip)) overlay.AddQuad(sprite.texture, q[0], q[1], q[2], q[3]);
+        }
 }
 
 void UiRenderer::AddText(const ui::DrawText& text, Overlay& overlay) {

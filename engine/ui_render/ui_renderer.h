@@ -18,6 +18,9 @@ namespace lw {
 struct Sprite {
     TextureHandle texture;  // none: plain colour
     UvRect uv;
+    // For sliced drawing: the share of the sprite's width and height that
+    // each corner takes (0: never sliced).
+    float corner = 0.0f;
 };
 
 class UiRenderer final : public ui::TextMeasurer {
@@ -36,6 +39,7 @@ public:
 
 private:
     void AddImage(const ui::DrawQuad& quad, Overlay& overlay);
+    void AddSliced(const ui::DrawQuad& quad, const Sprite& sprite, Overlay& overlay);
     void AddText(const ui::DrawText& text, Overlay& overlay);
     void UploadAtlas();
 

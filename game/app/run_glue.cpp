@@ -104,6 +104,9 @@ void CreateCharacters() {
     if (GameObject* old = M::mainCharacter.Get()) world.DestroyImmediate(old);
     HeroController& hero = CreateHero(world, glue->game->content, M::codeHeroUse, glue->heroScene.get());
     // A stored choice without a template falls back to the first character.
+    // It lives in the main-game container, so a page that hides the menu (and
+    // the track with it) hides the character too instead of letting it fall.
+    hero.Object().SetParent(M::containMainGame.Get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.CallAniMenu("hero_idle", 1.0f, true);
     if (glue->game->options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =

@@ -6,6 +6,7 @@
 #include "engine/content/json_reader.h"
 #include "engine/prefs/atomic_file.h"
 #include "game/core/modules.h"
+#include "protocol/score_fields.h"
 
 namespace lw {
 namespace {
@@ -74,12 +75,12 @@ const DeploymentSettings& CurrentDeployment() { return Current(); }
 void UseDeployment(const DeploymentSettings& settings) {
     if (&settings != &Current()) Current() = settings;
     const std::string& base = Current().scoreServiceBase;
-    Modules::linkPost = ScoreServiceLink(base, "PostScoreKQ.php");
-    Modules::linkGet = ScoreServiceLink(base, "GetScoreKQ.php");
-    Modules::linkGetCountry = ScoreServiceLink(base, "GetScoreCountryKQ.php");
-    Modules::linkGetDataMultiplayer = ScoreServiceLink(base, "GetDataMultiplayerKQ.php");
-    Modules::linkGetMissions = ScoreServiceLink(base, "GetMissions.php");
-    Modules::linkGetChallenge = ScoreServiceLink(base, "GetChallenge.php");
+    Modules::linkPost = ScoreServiceLink(base, protocol::kPostScript);
+    Modules::linkGet = ScoreServiceLink(base, protocol::kWorldScript);
+    Modules::linkGetCountry = ScoreServiceLink(base, protocol::kCountryScript);
+    Modules::linkGetDataMultiplayer = ScoreServiceLink(base, protocol::kMultiplayerScript);
+    Modules::linkGetMissions = ScoreServiceLink(base, protocol::kMissionsScript);
+    Modules::linkGetChallenge = ScoreServiceLink(base, protocol::kChallengeScript);
 }
 
 }  // namespace lw

@@ -23,9 +23,11 @@ public:
     void ResetTime(Vec2 range) override { timeUseItem = range; }
 };
 
-// Column x and row height of the timer panels inside the HUD's container.
-constexpr float kLeftColumnX = 0.0f;
-constexpr float kRightColumnX = 250.0f;
+// Column x and row height of the timer panels inside the HUD's container,
+// which spans the screen's width: each column hugs its own edge (the right
+// panel template is anchored to the right), clear of the lanes.
+constexpr float kLeftColumnX = 8.0f;
+constexpr float kRightColumnX = -8.0f;
 constexpr float kRowHeight = 60.0f;
 
 ui::Text* TextAt(GameObject* parent, std::size_t index) {
@@ -110,7 +112,11 @@ void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location
     if (!copy) return;
     copy->SetLocalPosition(location);
     if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = Vec2(location.x, location.y);
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (auto* text = ChildWidget<ui::Text>(copy, "TextXPoint")) text->content = "+" + std::to_string(pointAdd);
+#pragma GCC diagnostic pop
     copy->GetWorld().Destroy(copy, timeDestroy);
 }
 
@@ -142,7 +148,11 @@ void ModulesFeedback::ShowMessageWinLose(int typeMessage, const std::string& tex
     SetActive(lines ? lines->Child(2) : nullptr, grant);
     if (grant) {
         ShowText(TextAt(lines, 1), textTitle);
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ShowText(TextAt(lines, 2), "+" + std::to_string(valueBonus) + " " + Localised("playCoins"));
+#pragma GCC diagnostic pop
         M::totalCoin += valueBonus;
         M::SaveCoin();
     }
@@ -188,7 +198,11 @@ void ModulesFeedback::BonusMissionsChallenge(int indexBonus, const std::string& 
     const auto icon = static_cast<std::size_t>(indexBonus);
     if (auto* image = contents ? WidgetOf<ui::Image>(contents->Child(0)) : nullptr)
         image->sprite = icon < M::listIconBonus.size() ? M::listIconBonus[icon] : "";
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (auto* amount = TextAt(contents, 1)) amount->content = "x" + std::to_string(valueBonus);
+#pragma GCC diagnostic pop
 }
 
 }  // namespace lw

@@ -6,6 +6,7 @@
 #include "game/core/main_page_builder.h"
 #include "game/core/modules.h"
 #include "game/core/run_dialogs.h"
+#include "engine/scene_ui/scene_ui.h"
 
 namespace lw {
 namespace {
@@ -28,6 +29,40 @@ std::string OpenDialog() {
     return "none";
 }
 
+const ui::Widget* Shown(GameObject* object) {
+    const auto* widget = WidgetOf<ui::Widget>(object);
+    return widget && object->ActiveInHierarchy() && !widget->ScreenRect().Empty() ? widget : nullptr;
+}
+
+bool Overlap(const Rect& a, const Rect& b) { return !Intersect(a, b).Empty(); }
+
+// What the shown power-up timer panels cover: the tutorial caption, the
+// run-start buttons, the rival panel, or the lanes (the screen's middle,
+// between the outer fifths).
+nlohmann::json CoveredByTimers() {
+    nlohmann::json covered = nlohmann::json::array();
+    GameObject* timers = M::containMesItems.Get();
+    const ui::Widget* screen = Shown(M::containMainGame.Get());
+    if (!timers || !screen) return covered;
+    std::vector<std::pair<std::string, Rect>> others;
+    if (const ui::Widget* caption = Shown(M::panelGameGuide.Get() ? M::panelGameGuide->FindDescendant("TextGuideBack") : nullptr))
+        others.emplace_back("caption", caption->ScreenRect());
+    if (const ui::Widget* rival = Shown(M::panelHighScoreNow.Get())) others.emplace_back("rival", rival->ScreenRect());
+    if (GameObject* buttons = M::containButtonBuy.Get())
+        for (const ObjectRef& child : buttons->Children())
+            if (const ui::Widget* button = Shown(child.Get())) others.emplace_back("runStartButton", button->ScreenRect());
+    const Rect& all = screen->ScreenRect();
+    others.emplace_back("lanes", Rect{all.x + all.width * 0.2f, all.y, all.width * 0.6f, all.height});
+    for (const ObjectRef& child : timers->Children()) {
+        const ui::Widget* panel = Shown(child.Get());
+        if (!panel) continue;
+        for (const auto& [name, rect] : others)
+            if (Overlap(panel->ScreenRect(), rect) && std::find(covered.begin(), covered.end(), name) == covered.end())
+                covered.push_back(name);
+    }
+    return covered;
+}
+
 }  // namespace
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
@@ -41,6 +76,18 @@ void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().tunTime); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });
     fields.Add("introPlaying", [&page] { return nlohmann::json(page.IntroPlaying()); });
+    fields.Add("hud.coveredByTimers", [] { return CoveredByTimers(); });
+    // What the rival panel says its number counts ("" while it is hidden).
+    fields.Add("hud.rivalLabel", [] {
+        GameObject* panel = M::panelHighScoreNow.Get();
+        const auto* label = panel && panel->ActiveInHierarchy() ? ChildWidget<ui::Text>(panel, "Label") : nullptr;
+        return nlohmann::json(label ? label->content : "");
+    });
+    fields.Add("menu.noProgressNote", [] {
+        const GameObject* main = M::containMainGame.Get();
+        const GameObject* note = main ? main->FindDescendant("PanelNoProgress") : nullptr;
+        return nlohmann::json(note && note->ActiveInHierarchy());
+    });
     fields.Add(
         "testCrash", [] { return nlohmann::json(false); },
         [](const std::string&) -> std::string {

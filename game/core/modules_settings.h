@@ -4,6 +4,7 @@
 
 #include "game/core/deployment_settings.h"
 #include "game/core/modules_field_list.h"
+#include "protocol/score_fields.h"
 
 namespace lw {
 
@@ -44,12 +45,12 @@ struct ListChallengeClass {
     X(int, coinBonusInvite, 300) \
     X(int, coinMaxInvite, 5000) \
     X(std::string, bonusFacebook, "No") \
-    X(std::string, linkPost, ScoreServiceLink(kDefaultScoreServiceBase, "PostScoreKQ.php")) \
-    X(std::string, linkGet, ScoreServiceLink(kDefaultScoreServiceBase, "GetScoreKQ.php")) \
-    X(std::string, linkGetCountry, ScoreServiceLink(kDefaultScoreServiceBase, "GetScoreCountryKQ.php")) \
-    X(std::string, linkGetDataMultiplayer, ScoreServiceLink(kDefaultScoreServiceBase, "GetDataMultiplayerKQ.php")) \
-    X(std::string, linkGetMissions, ScoreServiceLink(kDefaultScoreServiceBase, "GetMissions.php")) \
-    X(std::string, linkGetChallenge, ScoreServiceLink(kDefaultScoreServiceBase, "GetChallenge.php")) \
+    X(std::string, linkPost, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kPostScript)) \
+    X(std::string, linkGet, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kWorldScript)) \
+    X(std::string, linkGetCountry, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kCountryScript)) \
+    X(std::string, linkGetDataMultiplayer, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kMultiplayerScript)) \
+    X(std::string, linkGetMissions, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kMissionsScript)) \
+    X(std::string, linkGetChallenge, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kChallengeScript)) \
     X(float, requestTime, 0.1f) \
     X(float, maxTime, 10.0f) \
     X(std::string, namePlayOnline, "") \

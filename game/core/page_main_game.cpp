@@ -64,6 +64,11 @@ void PageMainGame::Start() {
     ChangeAllLanguage();
     InvokeRepeating("EffectAddSkisKeys", 2.0, 2.0);
     ResetGame();
+    // Progress that cannot be kept is told on the first menu (the log has said
+    // which folder and why); it goes with the menu when a run starts.
+    if (HasGame() && !Game().runtime.DataFolderProblem().empty())
+        if (GameObject* note = containUIMenu.Get() ? containUIMenu->FindDescendant("PanelNoProgress") : nullptr)
+            note->SetActive(true);
 }
 
 void PageMainGame::ResetGame() {
@@ -151,6 +156,12 @@ void PageMainGame::Update() {
         if (runTimeAniStart >= timeAniStart) EndIntro();
     }
     if (IsActive(containUIPlay)) ReadTouches();
+    // Keyboards and pads start the run from the menu as a tap on play does:
+    // Enter or Start, and the double tap (Space, A), which here is a tap.
+    const bool startKey = input.KeyDown(Key::Enter) || input.ButtonDown(GamepadButton::Start) ||
+                          input.HasGesture(Gesture::DoubleTap);
+    if (startKey && M::statusGame == StatusGame::menu && IsActive(containUIMenu) && CheckNoMessageShow())
+        ClickPlayGame(true);
     ReadGestures();
     RefreshHud();
     SyncGuideArrow();

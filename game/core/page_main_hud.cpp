@@ -64,7 +64,11 @@ void PageMainGame::RefreshHud() {
     };
     show(M::textScorePlay, ScoreText(M::scorePlayer), shownScore_);
     show(M::textCoinPlay, std::to_string(M::coinPlayer), shownCoins_);
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     show(M::textXPointPlay, "x" + std::to_string(M::xPointPlayer), shownXPoint_);
+#pragma GCC diagnostic pop
     show(M::textHighScore, std::to_string(std::max(0, RoundToInt(M::totalScoreNow - M::scorePlayer))), shownRival_);
 }
 
@@ -187,6 +191,19 @@ void PageMainGame::ChangeAllLanguage() {
         if (!text) continue;
         text->content = Localised(e.key);
         text->style.fontId = e.second ? fontB : fontA;
+    }
+    // The small menu row and the rival's label have no page field of their own.
+    const std::pair<const char*, const char*> labels[] = {
+        {"ButtonRate", "menuRate"},     {"ButtonShareFacebook", "menuShare"}, {"ButtonInviteFacebook", "menuInvite"},
+        {"Yinsi", "menuPrivacyPolicy"}, {"kefu", "menuHelp"},                 {"PanelHighScoreNow", "playPointsToBeat"},
+        {"PanelNoProgress", "menuNoProgress"},
+    };
+    for (const auto& [owner, key] : labels) {
+        GameObject* parent = M::containMainGame.Get() ? M::containMainGame->FindDescendant(owner) : nullptr;
+        if (auto* label = ChildWidget<ui::Text>(parent, "Label")) {
+            label->content = Localised(key);
+            label->style.fontId = fontA;
+        }
     }
     if (auto* need = WidgetOf<ui::Text>(textNeedKeys)) need->style.fontId = fontA;
     if (auto* guide = ChildWidget<ui::Text>(M::panelGameGuide.Get(), "TextGuide")) guide->style.fontId = fontA;

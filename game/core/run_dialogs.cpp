@@ -46,6 +46,7 @@ bool MessageSaveMe::StartShowMessage() {
     GameObject& box = Object();
     box.SetActive(true);
     SetChildText(box, "TextSaveMe", Localised("playSaveMe"), true);
+    SetChildText(box, "TextTapOutside", Localised("playTapOutside"), true);
     SetChildText(box, "TotalTextKey", std::to_string(M::totalKey), false);
     SetChildText(box, "TextKey", std::to_string(page_.Lifecycle().SaveMePrice()), false);
     ShowRing();

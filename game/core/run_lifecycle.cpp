@@ -91,7 +91,11 @@ void RunLifecycle::ResetGame() {
 
     DestroyChildren(M::containButtonBuy);
     DestroyChildren(M::containMesItems);
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (GameObject* text = M::textXPointPlay.Get()) scene_.SetText(*text, "x" + std::to_string(M::xPointPlayer));
+#pragma GCC diagnostic pop
     scene_.ResetHighItems();
     M::startViewOnline = false;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/store_alphabet.h"
+
 namespace lw {
 
 class Preferences;
@@ -15,11 +17,8 @@ class SaveLoadData {
 public:
     SaveLoadData() = delete;
 
-    // The tamper copy's alphabet. Its order is part of the stored format:
-    // changing it makes every existing store read as defaults. Never change it.
-    static constexpr std::string_view banKyTu =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz,-./;";
-    static_assert(banKyTu.size() == 67);
+    // The tamper copy's alphabet, shared with the score service's offer checks.
+    static constexpr std::string_view banKyTu = protocol::kStoreAlphabet;
 
     // The store every operation below reads and writes; nullptr detaches it.
     static void UseStore(Preferences* store);

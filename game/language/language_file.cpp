@@ -104,7 +104,11 @@ public:
 
     // `at` is a key, or a key and an item index ("key/2").
     void Fail(std::string_view at, const std::string& message) {
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string pointer = at.empty() ? "" : "/" + std::string(at);
+#pragma GCC diagnostic pop
         errors_.push_back(document_ ? document_->Problem(pointer, message) : ContentProblem{name_, 0, pointer, message});
     }
 
@@ -190,7 +194,11 @@ LanguageTexts ReadLanguageFiles(const std::filesystem::path& folder, std::span<c
             auto& items = texts[key];
             items.resize(found->second.size(), std::vector<std::string>(files.size()));
             for (std::size_t item = 0; item < found->second.size(); ++item) {
+                // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
                 const std::string at = PointerToken(key) + (NestedItems(key) ? "/" + std::to_string(item) : "");
+#pragma GCC diagnostic pop
                 if (lang > 0) CompareWithReference(readers[lang], key, at, reference->second[item], found->second[item]);
                 items[item][lang] = found->second[item];
             }

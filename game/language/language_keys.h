@@ -21,7 +21,7 @@ inline constexpr std::array<NestedKey, 5> kNestedLanguageKeys{{
 }};
 
 // Nested keys appear here too, in their place among the others.
-inline constexpr std::array<std::string_view, 139> kLanguageKeys{
+inline constexpr std::array<std::string_view, 143> kLanguageKeys{
     "menuWaitMoment", "menuTapToPlay", "menuGetFree", "menuOn", "menuOff", "menuLow", "menuMedium", "menuHigh",
     "menuFriend", "menuCountry", "menuApply", "menuCancel", "menuUpVideo", "menuMissions", "menuChallenge",
     "menuTitleMissions", "menuTitleChallenge", "menuNoMissions", "menuNoChallenge", "menuNoteMissions",
@@ -31,11 +31,12 @@ inline constexpr std::array<std::string_view, 139> kLanguageKeys{
     "menuNoteKeys", "menuPleaseWait", "menuClickView", "menuSetting", "menuLanguage", "menuBGMusic",
     "menuActionSound", "menuLevelEffect", "menuSkyEffect", "menuSensitivity", "menuSpeedJump", "menuCompititor",
     "menuCurvedWorld", "menuPrivacyPolicy", "menuQuitGame", "menuInforDetail", "menuInforStart", "menuInforEnd",
-    "menuMessageInvite", "menuTitleInvite",
+    "menuMessageInvite", "menuTitleInvite", "menuHelp", "menuNoProgress",
     "playBonus", "playRoad", "playWinTop", "playLoseTop", "playWinDown", "playLoseDown", "playYouWin",
     "playYouLose", "playCoins", "playWinXTimes", "playBonusTitle", "playBonusButton", "playBonusContent",
     "playHighScore", "playSwipeLeft", "playSwipeRight", "playSwipeUp", "playSwipeDown", "playUseHoverboard",
     "playUseHoverbike", "playBeginMove", "playSaveMe", "playSetting", "playGoHome", "playStartIn", "playKeyNeed",
+    "playPointsToBeat", "playTapOutside",
     "heroCharacters", "heroHoverboard", "heroNotEnough", "heroSelected", "heroUnlocked", "heroInfoHero",
     "heroInfoHoverboard",
     "topScore", "topNoName", "topDoubleCoin", "topLoading", "topTopFriend", "topTopCountry", "topTopWorld",

@@ -3,16 +3,17 @@
 #include "game/online/load_list_enemy.h"
 
 #include "game/core/modules.h"
+#include "game/online/display_text.h"
 #include "game/online/score_client.h"
 
 namespace lw {
 
-void SetRivals(const std::vector<ScoreEntry>& rows, float bestScore) {
+void SetRivals(const std::vector<protocol::ScoreEntry>& rows, float bestScore) {
     Modules::fbAvatarEnemy.clear();
     Modules::fbNameEnemy.clear();
     Modules::fbHighScore.clear();
-    for (const ScoreEntry& row : rows) {
-        const auto score = ParseScore32(row.scoreText);
+    for (const protocol::ScoreEntry& row : rows) {
+        const auto score = protocol::ParseScore32(row.scoreText);
         if (!score || float(*score) < bestScore) continue;
         Modules::fbNameEnemy.push_back(DisplayText(row.name));
         Modules::fbHighScore.push_back(float(*score));
@@ -34,8 +35,8 @@ void LoadListEnemy::CallStart() {
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->PostScore([this, self](bool acknowledged) {
-        if (self) statusPost = acknowledged;
+    client->PostScore([this, self](bool) {
+        if (self) statusPost = true;
     });
     Invoke("PostScoreWorld", 0.0);
 }
@@ -48,11 +49,11 @@ void LoadListEnemy::PostScoreWorld() {
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->GetList(ScoreList::country, [this, self](std::optional<std::vector<ScoreEntry>> rows) {
+    client->GetList(ScoreList::country, [this, self](std::optional<std::vector<protocol::ScoreEntry>> rows) {
         if (self && rows) ShowRivals(*rows);
     });
 }
 
-void LoadListEnemy::ShowRivals(const std::vector<ScoreEntry>& rows) { SetRivals(rows, Modules::totalScore); }
+void LoadListEnemy::ShowRivals(const std::vector<protocol::ScoreEntry>& rows) { SetRivals(rows, Modules::totalScore); }
 
 }  // namespace lw

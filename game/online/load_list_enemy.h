@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "game/online/score_protocol.h"
+#include "protocol/score_list.h"
 
 namespace lw {
 
@@ -18,11 +18,11 @@ public:
     void PostScoreWorld();
 
 private:
-    void ShowRivals(const std::vector<ScoreEntry>& rows);
+    void ShowRivals(const std::vector<protocol::ScoreEntry>& rows);
 };
 
 // Fills Modules' opponent lists from `rows`, in service order: rows whose
 // score is a 32-bit integer at least `bestScore`.
-void SetRivals(const std::vector<ScoreEntry>& rows, float bestScore);
+void SetRivals(const std::vector<protocol::ScoreEntry>& rows, float bestScore);
 
 }  // namespace lw

@@ -97,6 +97,7 @@ PageHighScore& BuildHighScore(World& world, ui::Widget& uiRoot, const std::strin
     p.textHighScore = Child(page, "TextHighScore");
     p.textTitleHighScore = Child(page, "TextTitleHighScore");
     p.textTapToContinue = Child(page, "TextTapToContinue");
+    p.burst = Child(page, "Burst");
     OnClick(page, "ButtonTapToContinue", [&p] { p.TapToContinue(); });
     page.SetActive(false);
     return p;
@@ -182,6 +183,14 @@ void RegisterOnlineFields(FieldRegistry& fields) {
     fields.Add("online.worldAvatars", [] {
         const PageAchievement* page = Achievement();
         return page ? nlohmann::json(page->world.pictures) : nlohmann::json::array();
+    });
+    // The lists whose "Loading" a player can see.
+    fields.Add("online.loadingShown", [] {
+        nlohmann::json shown = nlohmann::json::array();
+        if (const PageAchievement* page = Achievement())
+            for (const Leaderboard* board : {&page->country, &page->world, &page->multiplayer})
+                if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
+        return shown;
     });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
     fields.Add(

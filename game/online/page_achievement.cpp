@@ -18,6 +18,12 @@ namespace {
 
 bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
 
+// Last among its siblings, so it draws over them and takes their touches.
+void BringToFront(const ObjectRef& list) {
+    auto* widget = WidgetOf<ui::Widget>(list);
+    if (ui::Widget* parent = widget ? widget->Parent() : nullptr) parent->AddChild(parent->RemoveChild(*widget));
+}
+
 }  // namespace
 
 void PageAchievement::Awake() {
@@ -59,12 +65,14 @@ void PageAchievement::CallStart() {
     Modules::showScorePlay = false;
 
     for (Leaderboard* board : {&country, &world, &multiplayer}) ShowLoading(*board, !board->Built());
+    // The page opens on the world list.
+    if (selectedTab.empty()) SelectTab(kTabButtons[2]);
 
     statusPost = false;
     if (ScoreClient* client = ScoreClient::Instance(); client && Shown()) {
         const ObjectRef self = ObjectRefOf();
-        client->PostScore([this, self](bool acknowledged) {
-            if (self) statusPost = acknowledged;
+        client->PostScore([this, self](bool) {
+            if (self) statusPost = true;
         });
     }
     Invoke("PostScoreWorld", 0.0);
@@ -86,12 +94,12 @@ void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhen
     ScoreClient* client = ScoreClient::Instance();
     if (!client) return;
     const ObjectRef self = ObjectRefOf();
-    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<ScoreEntry>> rows) {
+    client->GetList(list, [this, self, &board, loadingWhenEmpty](std::optional<std::vector<protocol::ScoreEntry>> rows) {
         if (!self) return;
         if (rows)
             ShowScoreList(board, *rows, Shown());
         else if (loadingWhenEmpty)
-            ShowLoading(board, true);
+            ShowLoading(board, !board.Built());  // a list already shown stays, without "Loading" over it
     });
 }
 
@@ -141,14 +149,29 @@ void PageAchievement::Tabs(bool friendTab, bool countryTab, std::optional<bool> 
     SetShown(country.parent, countryTab);
     if (worldTab) SetShown(world.parent, *worldTab);
     if (multiplayerTab) SetShown(multiplayer.parent, *multiplayerTab);
+    const std::array<ObjectRef, 4> lists{parentListFriend, country.parent, world.parent, multiplayer.parent};
+    const std::array<bool, 4> chosen{friendTab, countryTab, worldTab.value_or(false), multiplayerTab.value_or(false)};
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        if (chosen[i]) {
+            // A list a tab leaves in place stays shown; the chosen one covers it.
+            BringToFront(lists[i]);
+            SelectTab(kTabButtons[i]);
+        }
 }
 
-// Tabs that leave a list "unchanged" would let two lists overlap on one
-// screen, so the shown tab is always the only one.
-void PageAchievement::ButtonTopFacebookClick() { Tabs(true, false, false, false); }
-void PageAchievement::ButtonTopCountryClick() { Tabs(false, true, false, false); }
-void PageAchievement::ButtonTopWorldClick() { Tabs(false, false, true, false); }
-void PageAchievement::ButtonTopMultiplayerClick() { Tabs(false, false, false, true); }
+void PageAchievement::SelectTab(std::string_view button) {
+    GameObject* page = Modules::containAchievement.Get();
+    if (!page || !HasGame()) return;
+    const std::string styles = (Game().content / "ui" / "styles.json").string();
+    for (const std::string_view name : kTabButtons)
+        if (auto* tab = ChildWidget<ui::Button>(page, name)) ui::ApplyLayoutStyle(*tab, styles, name == button ? "tabSelected" : "tab");
+    selectedTab = std::string(button);
+}
+
+void PageAchievement::ButtonTopFacebookClick() { Tabs(true, false, std::nullopt, false); }
+void PageAchievement::ButtonTopCountryClick() { Tabs(false, true, std::nullopt, false); }
+void PageAchievement::ButtonTopWorldClick() { Tabs(false, false, true, std::nullopt); }
+void PageAchievement::ButtonTopMultiplayerClick() { Tabs(false, false, std::nullopt, true); }
 
 void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
 

@@ -2,7 +2,10 @@
 // offer, the score post and the country, world and multiplayer leaderboards.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "game/online/score_board.h"
@@ -23,6 +26,11 @@ public:
         textTopMultiplayer, textLoginFB, textNoteBonus;
     ObjectRef textLoadingA, textLoadingB, textLoadingC, textLoadingD;
     bool statusPost = false;
+    // The tab buttons, in the order of the friend, country, world and
+    // multiplayer lists; the chosen one wears the "tabSelected" style.
+    static constexpr std::array<std::string_view, 4> kTabButtons{"ButtonTopFriend", "ButtonTopCountry",
+                                                                 "ButtonTopWorld", "ButtonTopMultiplayer"};
+    std::string selectedTab;
 
     void Awake() override;
     void Update() override;
@@ -50,6 +58,7 @@ public:
 private:
     bool Shown() const;
     void Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab, std::optional<bool> multiplayerTab);
+    void SelectTab(std::string_view button);
     void Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty);
     void SetDoubleCoinColours(const Vec4& button, const Vec4& text);
 

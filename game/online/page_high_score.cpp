@@ -2,6 +2,11 @@
 // on to the mystery box page or the result page.
 #include "game/online/page_high_score.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene_ui/scene_ui.h"
+
 #include "game/core/game_context.h"
 #include "game/core/main_page_links.h"
 #include "game/core/modules.h"
@@ -13,13 +18,47 @@ namespace lw {
 
 using namespace online;
 
+namespace {
+
+// Rises past 1 and settles back, for the burst's pop.
+float Overshoot(float t) {
+    const float u = std::clamp(t, 0.0f, 1.0f) - 1.0f;
+    return 1.0f + u * u * (2.7f * u + 1.7f);
+}
+
+}  // namespace
+
 void PageHighScore::Update() {
     if (HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back)) TapToContinue();
+    Celebrate(GetWorld().GetClock().UnscaledDeltaTime());
 }
 
 void PageHighScore::CallStart() {
     ChangeAllLanguage();
-    SetText(textHighScore, std::to_string(RoundToInt(Modules::totalScore)));
+    celebrated_ = 0.0f;
+    Celebrate(0.0f);
+}
+
+void PageHighScore::Celebrate(float dt) {
+    celebrated_ += dt;
+    const int best = RoundToInt(Modules::totalScore);
+    // Ease out: quick at first, slowing as it reaches the new best.
+    const float t = countUpSeconds > 0.0f ? std::min(1.0f, celebrated_ / countUpSeconds) : 1.0f;
+    shownScore_ = t >= 1.0f ? best : int(float(best) * (1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t)));
+    SetText(textHighScore, std::to_string(shownScore_));
+    auto* rays = WidgetOf<ui::Widget>(burst);
+    if (!rays) return;
+    const float pulse = 1.0f + 0.05f * std::sin(celebrated_ * 3.0f);
+    rays->scale = Vec2(Overshoot(celebrated_ / 0.6f) * pulse);
+    // The sparks fly out from the score once a second and a half, fading.
+    const float flight = std::fmod(celebrated_, 1.5f) / 1.5f;
+    const auto& sparks = rays->Children();
+    for (std::size_t i = 0; i < sparks.size(); ++i) {
+        const float angle = 6.2831853f * (float(i) + 0.5f * float(i % 2)) / float(sparks.size());
+        const float reach = 40.0f + 190.0f * (1.0f - (1.0f - flight) * (1.0f - flight));
+        sparks[i]->position = Vec2(std::cos(angle), std::sin(angle)) * reach;
+        sparks[i]->alpha = 1.0f - flight;
+    }
 }
 
 void PageHighScore::ChangeAllLanguage() {

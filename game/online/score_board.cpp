@@ -10,6 +10,7 @@
 #include "game/core/game_context.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
+#include "game/online/display_text.h"
 #include "game/online/score_client.h"
 
 namespace lw {
@@ -75,7 +76,7 @@ void ShowLoading(Leaderboard& board, bool shown) {
     if (GameObject* loading = board.loading.Get()) loading->SetActive(shown);
 }
 
-void ShowScoreList(Leaderboard& board, const std::vector<ScoreEntry>& rows, bool fetchAvatars) {
+void ShowScoreList(Leaderboard& board, const std::vector<protocol::ScoreEntry>& rows, bool fetchAvatars) {
     GameObject* parent = board.parent.Get();
     if (!parent) return;
     board.pictures.clear();
@@ -87,7 +88,7 @@ void ShowScoreList(Leaderboard& board, const std::vector<ScoreEntry>& rows, bool
     if (!content) return;
     auto* scroll = WidgetOf<ui::ScrollList>(content);
     int lastIndex = -1;
-    for (const ScoreEntry& entry : rows) {
+    for (const protocol::ScoreEntry& entry : rows) {
         GameObject* row = Instantiate(board.rowTemplate, *content);
         if (!row) break;
         if (auto* widget = WidgetOf<ui::Widget>(row)) widget->position.y = -kScoreRowHeight * float(entry.lineIndex);

@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 #include "game/core/modules_field_list.h"
-#include "game/online/score_protocol.h"
+#include "protocol/score_list.h"
 
 namespace lw {
 
@@ -31,7 +31,7 @@ struct Leaderboard {
 };
 
 // Replaces the built list with `rows`; avatars are fetched when `fetchAvatars`.
-void ShowScoreList(Leaderboard& board, const std::vector<ScoreEntry>& rows, bool fetchAvatars);
+void ShowScoreList(Leaderboard& board, const std::vector<protocol::ScoreEntry>& rows, bool fetchAvatars);
 void ShowLoading(Leaderboard& board, bool shown);
 
 // Fetches `url` by the avatar rule and shows it on the picture widget `image`

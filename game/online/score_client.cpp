@@ -2,10 +2,14 @@
 // and hands the answer over when it completes.
 #include "game/online/score_client.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include "engine/base/log.h"
+#include "engine/core/world.h"
 #include "game/core/modules.h"
+#include "game/core/rounding.h"
 #include "game/core/save_load_data.h"
 #include "game/online/avatar_image.h"
 
@@ -14,9 +18,20 @@ namespace {
 
 ScoreClient* instance = nullptr;
 
-int Subtract(int count, int reported) { return count > reported ? count - reported : 0; }
+int Subtract(int count, std::int64_t reported) { return count > reported ? static_cast<int>(count - reported) : 0; }
 
 }  // namespace
+
+std::string NewPostKey() {
+    std::random_device source;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string key;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t bits = source();
+        for (int shift = 0; shift < 32; shift += 4) key += kHex[(bits >> shift) & 0xf];
+    }
+    return key;
+}
 
 std::string StoredCountryCode() {
     if (!SaveLoadData::Store()) return "";
@@ -30,48 +45,87 @@ void ScoreClient::Awake() {
     if (!instance) instance = this;
 }
 
+void ScoreClient::Update() { decoder_.HandOver(); }
+
 void ScoreClient::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-ScorePostValues ScoreClient::CurrentPostValues() const {
-    ScorePostValues values;
+protocol::PostValues ScoreClient::CurrentPostValues() const {
+    protocol::PostValues values;
     values.idUser = device_.id;
     values.secret = device_.secret;
     values.name = Modules::fbName;
     values.avatar = Modules::fbLinkAvatar.empty() ? "Null" : Modules::fbLinkAvatar;
     const std::string country = StoredCountryCode();
     values.country = country.empty() ? "Null" : country;
-    values.bestScore = Modules::totalScore;
+    values.score = RoundToInt(Modules::totalScore);
     values.win = Modules::winNow;
     values.lose = Modules::loseNow;
     values.fail = Modules::failNow;
     return values;
 }
 
-void ScoreClient::PostScore(std::function<void(bool)> done) {
-    const ScorePostValues values = CurrentPostValues();
-    if (!IsPostableIdUser(values.idUser)) {
-        // No id the service could key on: nothing to post, the pages go on.
-        done(true);
+void ScoreClient::PostScore(std::function<void(bool)> settled) {
+    if (posting_) {
+        waiting_.push_back(std::move(settled));
         return;
     }
-    const ScorePostForm form = BuildPostForm(values);
-    HttpHandle request = http_.PostForm(Modules::linkPost, form.fields);
-    StartRoutine([request, form, done = std::move(done)] {
+    StartPost({std::move(settled)});
+}
+
+void ScoreClient::StartPost(std::vector<std::function<void(bool)>> settled) {
+    auto post = std::make_shared<Post>();
+    post->values = protocol::CleanPost(CurrentPostValues());
+    post->settled = std::move(settled);
+    if (!protocol::IsValidIdUser(post->values.idUser)) {
+        // No id the service could key on: nothing to post, the pages go on.
+        for (const auto& done : post->settled) done(true);
+        return;
+    }
+    post->values.postKey = NewPostKey();
+    posting_ = true;
+    Send(post, kFirstRetrySeconds);
+}
+
+void ScoreClient::Send(std::shared_ptr<const Post> post, double nextRetrySeconds) {
+    HttpHandle request = http_.PostForm(Modules::linkPost, protocol::PostForm(post->values));
+    StartRoutine([this, request, post, nextRetrySeconds] {
         if (!request->done) return true;
-        const bool acknowledged = request->error.empty() && IsAcknowledged(request->text);
-        if (acknowledged) {
-            // Races that ended while the post was on its way travel with the next one.
-            Modules::winNow = Subtract(Modules::winNow, form.win);
-            Modules::loseNow = Subtract(Modules::loseNow, form.lose);
-            Modules::failNow = Subtract(Modules::failNow, form.fail);
-        } else if (!request->error.empty()) {
-            LogInfo("score post failed: " + request->error);
+        if (request->error.empty() && protocol::IsAcknowledged(request->text)) {
+            Settle(*post, true);
+        } else if (request->status >= 400 && request->status < 500) {
+            LogInfo("score post refused: HTTP " + std::to_string(request->status));
+            Settle(*post, false);
+        } else {
+            // Failed, unanswered or answered otherwise: perhaps applied, so the
+            // same post again, whose key the service applies only once.
+            if (!request->error.empty()) LogInfo("score post failed, sent again later: " + request->error);
+            RetryLater(post, nextRetrySeconds);
         }
-        done(acknowledged);
         return false;
     });
+}
+
+void ScoreClient::RetryLater(std::shared_ptr<const Post> post, double waitSeconds) {
+    const double due = GetWorld().GetClock().UnscaledTime() + waitSeconds;
+    StartRoutine([this, post, due, waitSeconds] {
+        if (GetWorld().GetClock().UnscaledTime() < due) return true;
+        Send(post, std::min(waitSeconds * 2.0, kLongestRetrySeconds));
+        return false;
+    });
+}
+
+void ScoreClient::Settle(const Post& post, bool acknowledged) {
+    if (acknowledged) {
+        // Races that ended while the post was on its way travel with the next one.
+        Modules::winNow = Subtract(Modules::winNow, post.values.win);
+        Modules::loseNow = Subtract(Modules::loseNow, post.values.lose);
+        Modules::failNow = Subtract(Modules::failNow, post.values.fail);
+    }
+    posting_ = false;
+    if (!waiting_.empty()) StartPost(std::exchange(waiting_, {}));
+    for (const auto& settled : post.settled) settled(acknowledged);
 }
 
 void ScoreClient::GetList(ScoreList list, ListDone done) {
@@ -79,22 +133,22 @@ void ScoreClient::GetList(ScoreList list, ListDone done) {
     std::string url;
     switch (list) {
         case ScoreList::world:
-            fields = BuildWorldListForm();
+            fields = protocol::WorldListForm();
             url = Modules::linkGet;
             break;
         case ScoreList::country:
-            fields = BuildCountryListForm(StoredCountryCode());
+            fields = protocol::CountryListForm(StoredCountryCode());
             url = Modules::linkGetCountry;
             break;
         case ScoreList::multiplayer:
-            fields = BuildMultiplayerListForm();
+            fields = protocol::MultiplayerListForm();
             url = Modules::linkGetDataMultiplayer;
             break;
     }
     HttpHandle request = http_.PostForm(url, fields, kListTimeoutSeconds);
     StartRoutine([request, done = std::move(done)] {
         if (!request->done) return true;
-        done(request->error.empty() ? ParseScoreList(request->text) : std::nullopt);
+        done(request->error.empty() ? protocol::ParseScoreList(request->text) : std::nullopt);
         return false;
     });
 }
@@ -102,10 +156,9 @@ void ScoreClient::GetList(ScoreList list, ListDone done) {
 void ScoreClient::LoadAvatar(const std::string& url, std::function<void(Image)> done) {
     if (!IsFetchableAvatar(url)) return;
     HttpHandle request = http_.GetBytes(url, kMaxAvatarBytes, kAvatarTimeoutSeconds);
-    StartRoutine([request, done = std::move(done)] {
+    StartRoutine([this, request, done = std::move(done)] {
         if (!request->done) return true;
-        if (!request->error.empty()) return false;
-        if (std::optional<Image> picture = DecodeAvatar(request->bytes)) done(std::move(*picture));
+        if (request->error.empty()) decoder_.Add(request->bytes, done);
         return false;
     });
 }

@@ -229,11 +229,11 @@ void HeroController::RunBackHero() {
     const Vec3 position = Object().Position();
     const Vec3 target(oldPointBefore_.x, position.y, 0.0f);
     const Vec3 delta = target - position;
-    const float step = lateral_.speed * GetWorld().GetClock().DeltaTime();
+    const float step = lateral_.speedBack * GetWorld().GetClock().DeltaTime();
     const float distance = glm::length(delta);
     const Vec3 moved = distance <= step ? target : position + delta / distance * step;
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneBackHero();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sightCheckBack) <= 0.0f) SetDoneBackHero();
 }
 
 void HeroController::SetDoneBackHero() {

@@ -1,6 +1,9 @@
 // The hero of a run: lanes, jumps, rolls, falls and landings on the streamed
 // track, the animation kind it plays, and its answer to contacts (stumbles,
 // bounce-backs, wall rides, crashes) up to the hand-over to the save-me offer.
+// Its motion state lives in three machines, sideways (hero_lateral.h),
+// vertical (hero_vertical.h) and posture (hero_posture.h); a new kind of
+// motion adds its states there and drives them from here.
 #pragma once
 
 #include <map>
@@ -163,7 +166,7 @@ public:
     // Read-only state for the dump, the built-in player and tests.
     TypeAniRun AniNow() const { return mesAniRunNow_; }
     TypeAniRun RunStyle() const { return typeAniRun_; }
-    int LaneOld() const { return lateral_.lane; }
+    int LaneOld() const { return lateral_.numberLaneOld; }
     HeroCommand Queued() const { return addMoreMove_; }
     bool IsDown() const { return posture_.Rolling(); }
     bool OnGround() const { return vertical_.JumpDone(); }
@@ -232,13 +235,6 @@ private:
     HeroPosture posture_;
     HeroLateral lateral_;
     HeroVertical vertical_;
-    float speedJump_ = 1.0f;
-    float timeLerpJump_ = 100.0f;
-    float maxHeightJump_ = 100.0f;
-    float timeBeginJump_ = 1.0f;
-    float countTimeFallJumper_ = 0.0f;
-    float countTimeFallPower_ = 0.0f;
-    float countTimeFallNormal_ = 0.0f;
     float originScaleY_ = 1.0f;
     float originPointY_ = 0.5f;
     Vec3 oldPointBefore_{0.0f};

@@ -211,7 +211,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 
 void HeroController::UpdateXPoint() {
     if (GameObject* text = M::textXPointPlay.Get(); text && scene)
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         scene->SetText(*text, "x" + std::to_string(M::xPointPlayer));
+#pragma GCC diagnostic pop
 }
 
 void HeroController::CountMissionToken() {

@@ -44,21 +44,21 @@ S HeroLateral::Next(S state, E event) {
 void HeroLateral::StartChange(int direction, float changeSpeed) {
     if (LaneCommandsWait()) return;
     Step(E::change);
-    target = lane + direction;
-    sight = direction;
-    speed = changeSpeed;
+    numberLaneNew = numberLaneOld + direction;
+    sightCheckMove = direction;
+    speedMove = changeSpeed;
 }
 
 void HeroLateral::Arrive() {
     Step(E::arrive);
-    lane = target;
+    numberLaneOld = numberLaneNew;
 }
 
 void HeroLateral::StartBounce(int bounceSight, float bounceSpeed) {
     Step(E::bounce);
-    target = lane;
-    sight = bounceSight;
-    speed = bounceSpeed;
+    numberLaneNew = numberLaneOld;
+    sightCheckBack = bounceSight;
+    speedBack = bounceSpeed;
 }
 
 bool HeroLateral::LaneCommandsWait() const {

@@ -8,9 +8,9 @@ namespace lw {
 struct HeroLateral {
     // A new state gets a case in Next and in each query below.
     enum class State {
-        // Settled on `lane`.
+        // Settled on `numberLaneOld`.
         inLane,
-        // Moving toward `target`; a second lane command waits.
+        // Moving toward `numberLaneNew`; a second lane command waits.
         changing,
         // A wall ride froze the change: nothing moves and a new lane command
         // may start, but the change still counts as under way.
@@ -37,24 +37,25 @@ struct HeroLateral {
 
     State state = State::inLane;
     // -1 left, 0 middle, 1 right; an outward move from an edge lane reaches ±2.
-    int lane = 0;
+    int numberLaneOld = 0;
     // The lane a change moves to.
-    int target = 0;
-    // Direction of the change or of the bounce-back, +1 or -1.
-    int sight = 1;
-    // Speed of the change or of the bounce-back.
-    float speed = 1.0f;
+    int numberLaneNew = 0;
+    // Directions (+1 or -1) and speeds of the change and of the bounce-back.
+    int sightCheckMove = 1;
+    float speedMove = 1.0f;
+    int sightCheckBack = 1;
+    float speedBack = 1.0f;
 
     static State Next(State state, Event event);
     void Step(Event event) { state = Next(state, event); }
 
     // A change by one lane (`direction` -1 or +1), unclamped; nothing while lane commands wait.
     void StartChange(int direction, float changeSpeed);
-    // The change is over: `target` becomes the lane.
+    // The change is over: `numberLaneNew` becomes the lane.
     void Arrive();
     void StartBounce(int bounceSight, float bounceSpeed);
-    // Puts the hero on `newLane` at once, whatever runs.
-    void Snap(int newLane) { lane = target = newLane; }
+    // Puts the hero on `lane` at once, whatever runs.
+    void Snap(int lane) { numberLaneOld = numberLaneNew = lane; }
 
     bool Changing() const { return state == State::changing; }
     bool Bouncing() const { return state == State::bouncing; }

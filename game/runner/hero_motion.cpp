@@ -19,9 +19,6 @@ using M = Modules;
 // Room kept above a sneaker jump's top before a ceiling shortens it.
 constexpr float kPowerJumpHeadroom = 3.6f;
 constexpr float kFallCheckHeight = 5.5f;
-// The rise slows by this much per frame, down to two thirds of its speed.
-constexpr float kRiseSlowPerFrame = 0.01f;
-constexpr float kRiseSlowest = 1.5f;
 
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
     const Vec3 delta = to - from;
@@ -44,7 +41,7 @@ void HeroController::MoveSideways(bool moveLeft, bool checkMoreMove) {
         if (checkMoreMove) addMoreMove_ = moveLeft ? HeroCommand::left : HeroCommand::right;
         return;
     }
-    const bool atEdge = moveLeft ? lateral_.lane < 0 : lateral_.lane >= 1;
+    const bool atEdge = moveLeft ? lateral_.numberLaneOld < 0 : lateral_.numberLaneOld >= 1;
     if (atEdge && (M::gameGuide == "YES" || M::useBonus || PoweredFlight())) return;
     GuideStep(moveLeft ? 0 : 1);
     Sound(M::audioSwipeMove);
@@ -58,7 +55,7 @@ void HeroController::MoveHero(bool moveLeft) {
     if (posture_.TowardWall(moveLeft)) return;
     ResetDown(false, false);
     if (scene) scene->ResetTimeFollow();
-    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
     lateral_.StartChange(moveLeft ? -1 : 1, numSpeedAct * speedMoveLeftRight);
     addMoreMove_ = HeroCommand::none;
@@ -69,17 +66,17 @@ void HeroController::RunMoveHero() {
         lateral_.Step(HeroLateral::Event::halt);
     if (!lateral_.Changing()) return;
     const Vec3 position = Object().Position();
-    const Vec3 target(static_cast<float>(lateral_.target) * moveLeftRight, position.y, 0.0f);
-    const Vec3 moved = MoveTowards(position, target, lateral_.speed * FrameTime(GetWorld()));
+    const Vec3 target(static_cast<float>(lateral_.numberLaneNew) * moveLeftRight, position.y, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, lateral_.speedMove * FrameTime(GetWorld()));
     Object().SetPosition(moved);
-    if ((target.x - moved.x) * static_cast<float>(lateral_.sight) <= 0.0f) SetDoneMoveLeftRight();
+    if ((target.x - moved.x) * static_cast<float>(lateral_.sightCheckMove) <= 0.0f) SetDoneMoveLeftRight();
 }
 
 void HeroController::SetDoneMoveLeftRight() {
     posture_.Step(HeroPosture::Event::leaveWall);
     RemoveSpeedSlow();
     lateral_.Arrive();
-    const Vec3 lane(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
+    const Vec3 lane(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     Object().SetPosition(lane);
     oldPointBefore_ = lane;
     SetFallingAfterAction(true, true);
@@ -91,11 +88,11 @@ void HeroController::AutoControlLast() {
     const HeroCommand queued = addMoreMove_;
     switch (queued) {
         case HeroCommand::left:
-            if (lateral_.lane != -1) MoveLeft(true);
+            if (lateral_.numberLaneOld != -1) MoveLeft(true);
             else addMoreMove_ = HeroCommand::none;  // dropped: a queued move never runs into the wall
             break;
         case HeroCommand::right:
-            if (lateral_.lane != 1) MoveRight(true);
+            if (lateral_.numberLaneOld != 1) MoveRight(true);
             else addMoreMove_ = HeroCommand::none;
             break;
         case HeroCommand::up:
@@ -128,22 +125,21 @@ void HeroController::JumpHero() {
     const Vec3 position = Object().Position();
     const float y = position.y;
     if (!lateral_.UnderWay() && !vertical_.Rising())
-        oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, y, 0.0f);
+        oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, y, 0.0f);
     Rigidbody* body = Body();
     if (body) body->SetKinematic(false);
-    countTimeFallNormal_ = 0.0f;
-    speedJump_ = numSpeedAct * speedJumpNormal;
-    timeLerpJump_ = 1.0f;
-    maxHeightJump_ = y + jumpNormalHeight;
-    auto powered = [&](float speed, float height, float timeLerp, const std::string& sound) {
-        speedJump_ = numSpeedAct * speed;
+    float speed = numSpeedAct * speedJumpNormal;
+    float maxHeight = y + jumpNormalHeight;
+    float timeLerp = 1.0f;
+    auto powered = [&](float poweredSpeed, float height, float poweredTimeLerp, const std::string& sound) {
+        speed = numSpeedAct * poweredSpeed;
         if (body) body->SetKinematic(true);
-        maxHeightJump_ = height;
-        timeLerpJump_ = timeLerp;
+        maxHeight = height;
+        timeLerp = poweredTimeLerp;
         Sound(sound);
     };
     if (M::useJumper) {
-        countTimeFallJumper_ = 0.0f;
+        vertical_.countTimeFallJumper = 0.0f;
         powered(speedJumpJumper, jumpJumperHeight, 0.03f, M::audioTrapoline);
     } else if (M::useRocket) {
         powered(speedJumpRocket, jumpRocketHeight, 0.02f, M::audioRocket);
@@ -154,16 +150,15 @@ void HeroController::JumpHero() {
         if (ScenePhysics::HasCurrent())
             ceiling = ScenePhysics::Current().Raycast(ProbePoint(), Vec3(0, 1, 0), 1000.0f, ProbeMask(Object()));
         if (!ceiling || ceiling->point.y > y + jumpPowerHeight + kPowerJumpHeadroom) {
-            speedJump_ = numSpeedAct * speedJumpPower;
-            maxHeightJump_ = y + jumpPowerHeight;
+            speed = numSpeedAct * speedJumpPower;
+            maxHeight = y + jumpPowerHeight;
         }
-        countTimeFallPower_ = 0.0f;
+        vertical_.countTimeFallPower = 0.0f;
     }
     if (body) body->SetUseGravity(false);
-    timeBeginJump_ = 1.0f;
     addMoreMove_ = HeroCommand::none;
-    vertical_.Step(HeroVertical::Event::takeOff);
-    if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerpJump_ * y : timeLerpJump_);
+    vertical_.TakeOff(speed, maxHeight, timeLerp);
+    if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerp * y : timeLerp);
 }
 
 void HeroController::RunJumpHero() {
@@ -174,14 +169,12 @@ void HeroController::RunJumpHero() {
     if (!vertical_.Rising()) return;
     // A paused frame is no frame of the rise.
     if (FrameTime(GetWorld()) <= 0.0f) return;
-    // Per frame, not per second: the rise depends on the frame rate, which is why the game runs at a fixed 60.
-    timeBeginJump_ = std::min(timeBeginJump_ + kRiseSlowPerFrame, kRiseSlowest);
     const Vec3 position = Object().Position();
-    const Vec3 target(position.x, maxHeightJump_, 0.0f);
-    const Vec3 moved = MoveTowards(position, target, speedJump_ / timeBeginJump_ * FrameTime(GetWorld()));
+    const Vec3 target(position.x, vertical_.maxHeightJump, 0.0f);
+    const Vec3 moved = MoveTowards(position, target, vertical_.RiseFrame(FrameTime(GetWorld())));
     Object().SetPosition(moved);
-    if (moved.y < maxHeightJump_) {
-        if (PoweredFlight() && scene) scene->SetTimeFollow(timeLerpJump_ * moved.y);
+    if (moved.y < vertical_.maxHeightJump) {
+        if (PoweredFlight() && scene) scene->SetTimeFollow(vertical_.timeLerpJump * moved.y);
         return;
     }
     SetFallJumpHero();
@@ -196,21 +189,21 @@ void HeroController::SetFallJumpHero() {
     if (HeldAloft()) return;
     const float dt = FrameTime(GetWorld());
     if (M::useJumper) {
-        if (countTimeFallJumper_ < timeFallJumper) {
-            countTimeFallJumper_ += dt;
+        if (vertical_.countTimeFallJumper < timeFallJumper) {
+            vertical_.countTimeFallJumper += dt;
             return;
         }
-    } else if (M::usePower && countTimeFallPower_ < timeFallPower) {
-        countTimeFallPower_ += dt;
+    } else if (M::usePower && vertical_.countTimeFallPower < timeFallPower) {
+        vertical_.countTimeFallPower += dt;
         return;
     }
-    if (countTimeFallNormal_ < timeFallNormal) {
-        countTimeFallNormal_ += dt;
+    if (vertical_.countTimeFallNormal < timeFallNormal) {
+        vertical_.countTimeFallNormal += dt;
         return;
     }
     vertical_.Step(HeroVertical::Event::top);
     SetRigibodyNormal();
-    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     AddForceHero(7.0f);
     if (!PoweredFlight()) return;
     if (M::useJumper) RemoveJumperItem(true);
@@ -287,7 +280,7 @@ void HeroController::LeaveGround() {
 }
 
 void HeroController::HandleOnTerrain() {
-    oldPointBefore_ = Vec3(static_cast<float>(lateral_.lane) * moveLeftRight, Object().Position().y, 0.0f);
+    oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     vertical_.Step(HeroVertical::Event::land);
     if (scene) scene->ResetTimeFollow();
     statusHero = StatusHero::run;

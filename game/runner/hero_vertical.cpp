@@ -1,7 +1,16 @@
 // Transitions of the hero's vertical state.
 #include "game/runner/hero_vertical.h"
 
+#include <algorithm>
+
 namespace lw {
+namespace {
+
+// The rise slows by this much per frame, down to two thirds of its speed.
+constexpr float kRiseSlowPerFrame = 0.01f;
+constexpr float kRiseSlowest = 1.5f;
+
+}  // namespace
 
 using S = HeroVertical::State;
 using E = HeroVertical::Event;
@@ -45,6 +54,20 @@ S HeroVertical::Next(S state, E event) {
             }
     }
     return state;
+}
+
+void HeroVertical::TakeOff(float speed, float maxHeight, float timeLerp) {
+    Step(E::takeOff);
+    speedJump = speed;
+    maxHeightJump = maxHeight;
+    timeLerpJump = timeLerp;
+    timeBeginJump = 1.0f;
+    countTimeFallNormal = 0.0f;
+}
+
+float HeroVertical::RiseFrame(float frameTime) {
+    timeBeginJump = std::min(timeBeginJump + kRiseSlowPerFrame, kRiseSlowest);
+    return speedJump / timeBeginJump * frameTime;
 }
 
 bool HeroVertical::Rising() const {

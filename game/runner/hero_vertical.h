@@ -40,9 +40,27 @@ struct HeroVertical {
     };
 
     State state = State::grounded;
+    // The current rise: its speed, the height it aims at, the divisor that
+    // slows it, and the camera's follow time it sets.
+    float speedJump = 1.0f;
+    float maxHeightJump = 100.0f;
+    float timeBeginJump = 1.0f;
+    float timeLerpJump = 100.0f;
+    // Hover time spent at the top; the jumper's and the sneakers' are reset
+    // only by a jump of their kind.
+    float countTimeFallJumper = 0.0f;
+    float countTimeFallPower = 0.0f;
+    float countTimeFallNormal = 0.0f;
 
     static State Next(State state, Event event);
     void Step(Event event) { state = Next(state, event); }
+
+    // A rise at `speed` toward the height `maxHeight`, from any state.
+    void TakeOff(float speed, float maxHeight, float timeLerp);
+    // One frame of the rise: slows it a little and returns how far it may go.
+    // Per frame, not per second: the rise depends on the frame rate, which is
+    // why the game runs at a fixed 60.
+    float RiseFrame(float frameTime);
 
     // The rise drives the height.
     bool Rising() const;

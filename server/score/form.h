@@ -1,14 +1,14 @@
 // Decoding of URL-encoded form bodies (application/x-www-form-urlencoded).
 #pragma once
 
-#include <map>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "protocol/score_post.h"
 
 namespace lw::score {
 
-using Form = std::map<std::string, std::string, std::less<>>;
+using protocol::Form;
 
 // The fields of `body`, or nothing when it is malformed: a bad percent escape
 // or a field given twice (which value counts would be the server's guess).

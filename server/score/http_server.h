@@ -22,11 +22,15 @@ struct HttpSettings {
     double ratePerSecond = 20;  // per address; 0 disables the limit
     double rateBurst = 120;
     bool log = true;
+    // PEM files; with both set the service speaks only https (GnuTLS).
+    std::string tlsCertFile;
+    std::string tlsKeyFile;
 };
 
 class HttpServer {
 public:
-    // Starts serving at once; throws std::runtime_error when it cannot listen.
+    // Starts serving at once; throws std::runtime_error when it cannot listen
+    // or read the TLS files.
     HttpServer(ScoreService& service, HttpSettings settings);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;

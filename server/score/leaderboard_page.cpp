@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/score/field_rules.h"
+#include "protocol/score_fields.h"
 
 namespace lw::score {
 namespace {
@@ -48,7 +48,7 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 }
 
 bool IsCleanSearch(std::string_view text) {
-    const auto cleaned = CleanName(text);
+    const auto cleaned = protocol::CleanName(text);
     return cleaned && *cleaned == text;
 }
 
@@ -156,7 +156,7 @@ nlohmann::ordered_json RowsJson(const std::vector<LeaderboardRow>& rows, const c
 
 std::vector<LeaderboardRow> ParseRankedAnswer(std::string_view answer) {
     std::vector<LeaderboardRow> rows;
-    if (answer == "null") return rows;
+    if (answer == protocol::kNoList) return rows;
     while (!answer.empty()) {
         const std::size_t end = std::min(answer.find('\n'), answer.size());
         const std::string_view line = answer.substr(0, end);
@@ -184,7 +184,7 @@ LeaderboardQuery ReadLeaderboardQuery(const Form& arguments, std::string_view ac
     LeaderboardQuery query;
     query.text = &ChoosePageText(argument("lang"), acceptLanguage);
     const std::string_view country = argument("country");
-    query.country = IsValidCountry(country) && country != "Null" ? country : kDefaultCountry;
+    query.country = protocol::IsValidCountry(country) && country != protocol::kNoValue ? country : kDefaultCountry;
     const std::string_view search = argument("name");
     if (IsCleanSearch(search)) query.search = search;
     return query;
@@ -193,9 +193,9 @@ LeaderboardQuery ReadLeaderboardQuery(const Form& arguments, std::string_view ac
 LeaderboardLists ReadLeaderboardLists(RankedCache& cache, std::string_view country) {
     LeaderboardLists lists;
     lists.country = country;
-    lists.world = ParseRankedAnswer(cache.Answer(ListKind::World, "", kMaxListLimit));
-    lists.countryRows = ParseRankedAnswer(cache.Answer(ListKind::Country, country, kMaxListLimit));
-    lists.multiplayer = ParseRankedAnswer(cache.Answer(ListKind::Multiplayer, "", kMaxListLimit));
+    lists.world = ParseRankedAnswer(cache.Answer(ListKind::World, "", protocol::kListLimit));
+    lists.countryRows = ParseRankedAnswer(cache.Answer(ListKind::Country, country, protocol::kListLimit));
+    lists.multiplayer = ParseRankedAnswer(cache.Answer(ListKind::Multiplayer, "", protocol::kListLimit));
     return lists;
 }
 

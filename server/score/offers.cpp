@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/content/json_reader.h"
-#include "server/score/store_alphabet.h"
+#include "protocol/store_alphabet.h"
 
 namespace lw::score {
 namespace {
@@ -28,7 +28,7 @@ Offers Offers::Parse(std::string_view text, std::string source) {
     const std::string letters = lettersField ? lettersField->Text() : "";
     for (char c : letters) {
         // The word is one ";"-field of a record the game stores.
-        if (c == ';' || !IsStoreText(std::string_view(&c, 1))) {
+        if (c == ';' || !protocol::IsStoreText(std::string_view(&c, 1))) {
             lettersField->Fail("may hold only letters the store keeps");
         }
     }

@@ -12,9 +12,6 @@
 
 namespace lw::score {
 
-inline constexpr std::string_view kMissionsTable = "MissionsVexa";
-inline constexpr std::string_view kChallengeTable = "ChallengeVexa";
-
 struct MissionOffer {
     int kind = 0;  // index into the game's mission item kinds
     int count = 0;

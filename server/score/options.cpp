@@ -71,6 +71,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             ok = ReadNumber(value, options.http.ratePerSecond) && options.http.ratePerSecond >= 0;
         } else if (name == "--burst") {
             ok = ReadNumber(value, options.http.rateBurst) && options.http.rateBurst >= 1;
+        } else if (name == "--tls-cert") {
+            options.http.tlsCertFile = value;
+        } else if (name == "--tls-key") {
+            options.http.tlsKeyFile = value;
         } else if (name == "--max-score") {
             ok = ReadNumber(value, options.service.limits.maxScore);
         } else if (name == "--max-increment") {
@@ -83,6 +87,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             error = "bad value for " + std::string(name) + ": " + std::string(value);
             return std::nullopt;
         }
+    }
+    if (options.http.tlsCertFile.empty() != options.http.tlsKeyFile.empty()) {
+        error = "give --tls-cert and --tls-key together";
+        return std::nullopt;
     }
     if (!options.dbFile.empty() && !options.pgConninfo.empty()) {
         error = "give --db or --pg, not both";
@@ -109,6 +117,8 @@ Options:
   --pg CONNINFO           use PostgreSQL instead, e.g. "host=/run/postgresql dbname=laneway"
   --base PATH             URL folder of the scripts (default /)
   --offers FILE           daily offers file (default content/online/offers.json)
+  --tls-cert FILE         serve https with this PEM certificate (chain) ...
+  --tls-key FILE          ... and this PEM private key; both or neither
   --threads N             HTTP worker threads (default: one per processor)
   --timeout SECONDS       idle connection timeout and whole-request deadline (default 10)
   --max-body BYTES        largest request body (default 16384)

@@ -2,6 +2,7 @@
 // database. The upsert's row lock makes the secret binding safe across them.
 #include <pqxx/pqxx>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
@@ -25,7 +26,20 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (win DESC, lose, id);
+CREATE TABLE IF NOT EXISTS post_keys (
+    id TEXT NOT NULL,
+    key TEXT NOT NULL,
+    at BIGINT NOT NULL,
+    PRIMARY KEY (id, key)
+);
+CREATE INDEX IF NOT EXISTS post_keys_by_age ON post_keys (at);
 )";
+
+// A key taken by another process's open transaction waits for it, so a post
+// sent twice to two processes is still applied once.
+constexpr const char* kTakeKey = "INSERT INTO post_keys (id, key, at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING";
+constexpr const char* kGiveBackKey = "DELETE FROM post_keys WHERE id = $1 AND key = $2 AND at = $3";
+constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < $1";
 
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
@@ -55,6 +69,9 @@ public:
             setup.commit();
         }
         writer_.prepare("upsert", kUpsert);
+        writer_.prepare("take_key", kTakeKey);
+        writer_.prepare("give_back_key", kGiveBackKey);
+        writer_.prepare("forget_keys", kForgetKeys);
         reader_.prepare("world", kWorld);
         reader_.prepare("country", kCountry);
         reader_.prepare("wins", kWins);
@@ -64,15 +81,26 @@ public:
         std::lock_guard lock(writeMutex_);
         try {
             pqxx::work txn(writer_);
+            const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+            txn.exec_prepared0("forget_keys", now - kPostKeySeconds);
             std::vector<PostOutcome> outcomes;
             outcomes.reserve(posts.size());
             for (const ScorePost& post : posts) {
+                const bool keyed = !post.postKey.empty();
+                if (keyed && txn.exec_prepared("take_key", post.idUser, post.postKey, now).affected_rows() == 0) {
+                    outcomes.push_back(PostOutcome::Repeated);
+                    continue;
+                }
                 const char* secret = post.secretHash.empty() ? nullptr : post.secretHash.c_str();
                 const pqxx::result result =
                     txn.exec_prepared("upsert", post.idUser, post.name, post.avatar, post.country,
                                       static_cast<long long>(post.score), static_cast<long long>(post.win),
                                       static_cast<long long>(post.lose), static_cast<long long>(post.fail), secret);
-                outcomes.push_back(result.affected_rows() == 1 ? PostOutcome::Stored : PostOutcome::Refused);
+                const bool stored = result.affected_rows() == 1;
+                if (!stored && keyed) txn.exec_prepared("give_back_key", post.idUser, post.postKey, now);
+                outcomes.push_back(stored ? PostOutcome::Stored : PostOutcome::Refused);
             }
             txn.commit();
             return outcomes;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "server/score/field_rules.h"
+#include "protocol/score_list.h"
 
 namespace lw::score {
 namespace {
@@ -40,13 +40,9 @@ std::string RankedCache::Answer(ListKind kind, std::string_view country, int lim
     Entry fresh;
     fresh.generation = generation;
     fresh.filled = now_();
-    for (const ScoreRow& row : store_.Ranked(kind, country, kMaxListLimit)) {
+    for (const ScoreRow& row : store_.Ranked(kind, country, protocol::kListLimit)) {
         if (!fresh.ends.empty()) fresh.text += '\n';
-        fresh.text += row.name;
-        fresh.text += ';';
-        fresh.text += row.avatar;
-        fresh.text += ';';
-        fresh.text += std::to_string(row.value);
+        fresh.text += protocol::ScoreLine(row.name, row.avatar, row.value);
         fresh.ends.push_back(fresh.text.size());
     }
     std::string answer = Slice(fresh, limit);
@@ -62,7 +58,7 @@ void RankedCache::Invalidate() {
 }
 
 std::string RankedCache::Slice(const Entry& entry, int limit) {
-    if (entry.ends.empty() || limit < 1) return "null";
+    if (entry.ends.empty() || limit < 1) return std::string(protocol::kNoList);
     const std::size_t rows = std::min(entry.ends.size(), static_cast<std::size_t>(limit));
     return entry.text.substr(0, entry.ends[rows - 1]);
 }

@@ -17,6 +17,7 @@ struct ScorePost {
     std::uint32_t lose = 0;
     std::uint32_t fail = 0;
     std::string secretHash;  // hex SHA-256 of the posted secret; empty when none was sent
+    std::string postKey;     // the post's idempotency key; empty when none was sent
 };
 
 struct ScoreRow {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/score/field_rules.h"
+#include "protocol/score_post.h"
+#include "server/score/form.h"
 #include "server/score/offers.h"
 #include "server/score/post_batcher.h"
 #include "server/score/ranked_cache.h"
@@ -24,7 +25,7 @@ struct Reply {
 
 struct ServiceSettings {
     std::string base = "/";  // the scripts' folder in the URL path
-    FieldLimits limits;
+    protocol::PostLimits limits;
     std::chrono::milliseconds cacheAge{1000};
     std::size_t maxBatch = 2048;
 };

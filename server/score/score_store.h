@@ -3,6 +3,7 @@
 // SQLite for a single machine and PostgreSQL for several server processes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,15 +16,21 @@ namespace lw::score {
 
 enum class PostOutcome {
     Stored,
-    Refused,  // the id is bound to another secret, or to one the post lacks
+    Refused,   // the id is bound to another secret, or to one the post lacks
+    Repeated,  // its key was stored before: already applied, not applied again
 };
+
+// How long a stored post's key is remembered: far longer than a client goes on
+// sending one post again.
+inline constexpr std::int64_t kPostKeySeconds = 2 * 24 * 3600;
 
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
     // Applies `posts` in order in one transaction and returns the outcome of
-    // each once it has committed. Throws std::runtime_error when the
+    // each once it has committed. A post with a key applies only if no stored
+    // post of its id had that key; a refused post does not store its key. Throws std::runtime_error when the
     // transaction fails; nothing of it is then applied.
     virtual std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) = 0;
 

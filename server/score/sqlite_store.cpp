@@ -2,6 +2,7 @@
 // any post is acknowledged, one connection for writes and one for reads.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
@@ -25,7 +26,18 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (win DESC, lose, id);
+CREATE TABLE IF NOT EXISTS post_keys (
+    id TEXT NOT NULL,
+    key TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (id, key)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS post_keys_by_age ON post_keys (at);
 )";
+
+constexpr const char* kTakeKey = "INSERT INTO post_keys (id, key, at) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
+constexpr const char* kGiveBackKey = "DELETE FROM post_keys WHERE id = ?1 AND key = ?2 AND at = ?3";
+constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 
 // The WHERE clause refuses the update of an id bound to another secret (or
 // posted without one), in the same statement that would change it.
@@ -95,16 +107,21 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 class SqliteStore final : public ScoreStore {
 public:
     explicit SqliteStore(const std::filesystem::path& file)
-        : writer_(Prepared(file)), reader_(file), upsert_(writer_.db, kUpsert), world_(reader_.db, kWorld),
+        : writer_(Prepared(file)), reader_(file), upsert_(writer_.db, kUpsert), takeKey_(writer_.db, kTakeKey),
+          giveBackKey_(writer_.db, kGiveBackKey), forgetKeys_(writer_.db, kForgetKeys), world_(reader_.db, kWorld),
           country_(reader_.db, kCountry), wins_(reader_.db, kWins) {}
 
     std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
         std::lock_guard lock(writeMutex_);
         writer_.Exec("BEGIN IMMEDIATE");
         try {
+            const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count();
+            Run(forgetKeys_.get(), [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, now - kPostKeySeconds); });
             std::vector<PostOutcome> outcomes;
             outcomes.reserve(posts.size());
-            for (const ScorePost& post : posts) outcomes.push_back(Apply(post));
+            for (const ScorePost& post : posts) outcomes.push_back(Apply(post, now));
             writer_.Exec("COMMIT");
             return outcomes;
         } catch (...) {
@@ -139,26 +156,46 @@ private:
         return file;
     }
 
-    PostOutcome Apply(const ScorePost& post) {
-        sqlite3_stmt* stmt = upsert_.get();
+    // Runs a writing statement once, its parameters bound by `bind`; returns the rows it changed.
+    template <typename Bind>
+    int Run(sqlite3_stmt* stmt, Bind bind) {
         sqlite3_reset(stmt);
-        BindText(stmt, 1, post.idUser);
-        BindText(stmt, 2, post.name);
-        BindText(stmt, 3, post.avatar);
-        BindText(stmt, 4, post.country);
-        sqlite3_bind_int64(stmt, 5, post.score);
-        sqlite3_bind_int64(stmt, 6, post.win);
-        sqlite3_bind_int64(stmt, 7, post.lose);
-        sqlite3_bind_int64(stmt, 8, post.fail);
-        if (post.secretHash.empty()) {
-            sqlite3_bind_null(stmt, 9);
-        } else {
-            BindText(stmt, 9, post.secretHash);
-        }
+        bind(stmt);
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite write: ") + sqlite3_errmsg(writer_.db));
-        return sqlite3_changes(writer_.db) == 1 ? PostOutcome::Stored : PostOutcome::Refused;
+        return sqlite3_changes(writer_.db);
+    }
+
+    PostOutcome Apply(const ScorePost& post, std::int64_t now) {
+        const auto bindKey = [&](sqlite3_stmt* stmt) {
+            BindText(stmt, 1, post.idUser);
+            BindText(stmt, 2, post.postKey);
+            sqlite3_bind_int64(stmt, 3, now);
+        };
+        if (!post.postKey.empty() && Run(takeKey_.get(), bindKey) == 0) return PostOutcome::Repeated;
+        const PostOutcome outcome = Upsert(post);
+        if (outcome == PostOutcome::Refused && !post.postKey.empty()) Run(giveBackKey_.get(), bindKey);
+        return outcome;
+    }
+
+    PostOutcome Upsert(const ScorePost& post) {
+        const int changed = Run(upsert_.get(), [&](sqlite3_stmt* stmt) {
+            BindText(stmt, 1, post.idUser);
+            BindText(stmt, 2, post.name);
+            BindText(stmt, 3, post.avatar);
+            BindText(stmt, 4, post.country);
+            sqlite3_bind_int64(stmt, 5, post.score);
+            sqlite3_bind_int64(stmt, 6, post.win);
+            sqlite3_bind_int64(stmt, 7, post.lose);
+            sqlite3_bind_int64(stmt, 8, post.fail);
+            if (post.secretHash.empty()) {
+                sqlite3_bind_null(stmt, 9);
+            } else {
+                BindText(stmt, 9, post.secretHash);
+            }
+        });
+        return changed == 1 ? PostOutcome::Stored : PostOutcome::Refused;
     }
 
     struct WriterConnection : Connection {
@@ -174,6 +211,9 @@ private:
     WriterConnection writer_;
     Connection reader_;
     Statement upsert_;
+    Statement takeKey_;
+    Statement giveBackKey_;
+    Statement forgetKeys_;
     Statement world_;
     Statement country_;
     Statement wins_;

@@ -136,7 +136,11 @@ TEST(World, CachedPosesEqualAWalkUpTheParentsBitForBit) {
     for (int i = 0; i < 24; ++i) {
         // Each new object hangs under an earlier one or stands alone: chains, fans and roots.
         GameObject* parent = i > 0 && i % 5 != 0 ? objects[static_cast<std::size_t>(RandomRange(0, i))] : nullptr;
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         objects.push_back(&world.Create("o" + std::to_string(i), parent));
+#pragma GCC diagnostic pop
     }
     auto check = [&](int round) {
         for (const GameObject* o : objects) {
@@ -316,7 +320,11 @@ TEST(World, StateHashIsDeterministic) {
     auto run = [](std::uint64_t seed) {
         World world(seed);
         for (int i = 0; i < 20; ++i) {
+            // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             GameObject& o = world.Create("o" + std::to_string(i));
+#pragma GCC diagnostic pop
             o.SetLocalPosition({RandomRange(-5.0f, 5.0f), 0, float(RandomRange(0, 100))});
         }
         for (int i = 0; i < 10; ++i) world.Step(kFrame);

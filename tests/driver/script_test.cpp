@@ -92,6 +92,7 @@ struct FakeHost : ScriptHost {
     }
     void Gesture(const std::string& name) override { log << "gesture " << name << " "; }
     void Unfocus() override { log << "unfocus "; }
+    void PressKey(const std::string&) override {}
     std::string Click(const std::string& w) override { return w == "ButtonPlay" ? "" : "no active widget " + w; }
     std::vector<std::string> ClickableWidgets() override { return {"ButtonPlay"}; }
     std::string Screenshot(const std::string&) override { return "screenshots need a window"; }

@@ -126,7 +126,8 @@ TEST_F(HudFeedback, TimerPanelsTakeSlotsByColumn) {
             slots.push_back(panel->numberSlot);
             const auto* widget = WidgetOf<ui::Widget>(child);
             EXPECT_FLOAT_EQ(widget->position.y, float(panel->numberSlot / 2) * 60.0f) << c.what;
-            EXPECT_EQ(widget->position.x == 0.0f, panel->numberSlot % 2 == 0) << c.what;
+            // Even slots hug the left edge, odd ones the right (offset inward).
+            EXPECT_EQ(widget->position.x > 0.0f, panel->numberSlot % 2 == 0) << c.what;
         }
         EXPECT_EQ(slots, c.slots) << c.what;
     }

@@ -111,6 +111,24 @@ TEST_F(HttpClientTest, TimeoutEndsASlowRequest) {
     EXPECT_EQ(request->text, "");
 }
 
+// The slow route stays silent for 2 s, then answers.
+TEST_F(HttpClientTest, ASilentServerIsAbandonedButASlowAnswerCounts) {
+    const auto impatient = CreateCurlHttpClient(1);
+    const HttpHandle abandoned = impatient->Get(server_.Url("/slow"));
+    const auto patient = CreateCurlHttpClient(4);
+    const HttpHandle answered = patient->Get(server_.Url("/slow"));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(abandoned->done && answered->done) && std::chrono::steady_clock::now() < giveUp) {
+        impatient->Poll();
+        patient->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(abandoned->done && answered->done);
+    EXPECT_NE(abandoned->error, "") << "no byte for longer than the stall time";
+    EXPECT_EQ(answered->error, "");
+    EXPECT_EQ(answered->text, "late");
+}
+
 TEST_F(HttpClientTest, RefusedConnectionReportsAnError) {
     // A port that was just free: bind, read its number, close.
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -34,7 +34,7 @@ protected:
 
 TEST(LanguageTableShape, KeysAreTheTablesOwn) {
     std::set<std::string_view> unique(kLanguageKeys.begin(), kLanguageKeys.end());
-    EXPECT_EQ(unique.size(), 139u) << "139 distinct keys";
+    EXPECT_EQ(unique.size(), kLanguageKeys.size()) << "no key is listed twice";
     const std::pair<std::string_view, int> nested[] = {
         {"heroInfoHero", 7}, {"heroInfoHoverboard", 10}, {"shopPackage", 3},
         {"otherNameItemBonus", 5}, {"otherInfoItemBonus", 5}};

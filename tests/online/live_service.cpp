@@ -82,10 +82,10 @@ std::optional<bool> ClientWorld::Post() {
     return acknowledged;
 }
 
-std::optional<std::vector<ScoreEntry>> ClientWorld::List(ScoreList list) {
+std::optional<std::vector<protocol::ScoreEntry>> ClientWorld::List(ScoreList list) {
     bool arrived = false;
-    std::optional<std::vector<ScoreEntry>> rows;
-    client_->GetList(list, [&](std::optional<std::vector<ScoreEntry>> r) {
+    std::optional<std::vector<protocol::ScoreEntry>> rows;
+    client_->GetList(list, [&](std::optional<std::vector<protocol::ScoreEntry>> r) {
         rows = std::move(r);
         arrived = true;
     });

@@ -44,7 +44,7 @@ public:
     bool RunUntil(const std::function<bool()>& done);
     // A post and its acknowledgement, run to completion; nullopt on timeout.
     std::optional<bool> Post();
-    std::optional<std::vector<ScoreEntry>> List(ScoreList list);
+    std::optional<std::vector<protocol::ScoreEntry>> List(ScoreList list);
 
 private:
     std::filesystem::path folder_;

@@ -2,6 +2,8 @@
 // the real service: what the pages show, post and fetch, and when they stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -118,6 +120,15 @@ TEST_F(OnlinePagesTest, AfterARunThePagePostsAndShowsTheRankedLists) {
     EXPECT_EQ(page.world.shownNames, (std::vector<std::string>{"Zed", "Me", "Amy"}));
     EXPECT_EQ(page.country.shownNames, page.world.shownNames) << "all three are in CN";
     EXPECT_FALSE(page.world.loading->ActiveSelf());
+    // Once a list is shown its "Loading" stays hidden, whichever tab shows it.
+    for (void (PageAchievement::*tab)() : {&PageAchievement::ButtonTopCountryClick, &PageAchievement::ButtonTopWorldClick,
+                                           &PageAchievement::ButtonTopCountryClick}) {
+        (page.*tab)();
+        Frames(2);
+        for (const Leaderboard* board : {&page.country, &page.world})
+            EXPECT_FALSE(board->loading->ActiveInHierarchy() && WidgetOf<ui::Widget>(board->loading)->ActiveInHierarchy())
+                << board->name << " list shows \"Loading\" under its rows";
+    }
     GameObject* rows = Modules::GetChildObject(page.world.built.Get(), "Content");
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->ChildCount(), 3u);
@@ -196,20 +207,52 @@ TEST_F(OnlinePagesTest, ClosingThePageBeforeTheAcknowledgementFetchesNoList) {
     EXPECT_FALSE(page.world.Built());
 }
 
-TEST_F(OnlinePagesTest, TabsShowOneListAtATime) {
+TEST_F(OnlinePagesTest, TabsShowTheirListInFrontAndLookSelected) {
     PageAchievement& page = *pages_.achievement;
     Open(false);
+    const std::array<ObjectRef, 4> lists{page.parentListFriend, page.country.parent, page.world.parent,
+                                         page.multiplayer.parent};
     const auto shown = [&] {
-        return std::vector<bool>{page.parentListFriend->ActiveSelf(), page.country.parent->ActiveSelf(),
-                                 page.world.parent->ActiveSelf(), page.multiplayer.parent->ActiveSelf()};
+        std::vector<bool> out;
+        for (const ObjectRef& list : lists) out.push_back(list->ActiveSelf());
+        return out;
+    };
+    // The shown list drawn last among its siblings, so nothing left in place covers it.
+    const auto front = [&] {
+        const auto& siblings = WidgetOf<ui::Widget>(lists[0])->Parent()->Children();
+        int found = -1;
+        for (const auto& sibling : siblings)
+            for (std::size_t i = 0; i < lists.size(); ++i)
+                if (sibling.get() == WidgetOf<ui::Widget>(lists[i]) && lists[i]->ActiveSelf()) found = int(i);
+        return found;
+    };
+    const auto looksSelected = [&](int tab) {
+        GameObject* root = Modules::containAchievement.Get();
+        const Vec4 chosen = ChildWidget<ui::Button>(root, PageAchievement::kTabButtons[std::size_t(tab)])->color;
+        for (int i = 0; i < 4; ++i)
+            if (i != tab && ChildWidget<ui::Button>(root, PageAchievement::kTabButtons[std::size_t(i)])->color == chosen) return false;
+        return true;
+    };
+    struct Step {
+        const char* tab;
+        void (PageAchievement::*click)();
+        std::vector<bool> shown;  // friend, country, world, multiplayer
+        int chosen;
+    };
+    const std::vector<Step> steps = {
+        {"country", &PageAchievement::ButtonTopCountryClick, {false, true, true, false}, 1},
+        {"multiplayer", &PageAchievement::ButtonTopMultiplayerClick, {false, false, true, true}, 3},
+        {"world", &PageAchievement::ButtonTopWorldClick, {false, false, true, true}, 2},
+        {"friends", &PageAchievement::ButtonTopFacebookClick, {true, false, true, false}, 0},
     };
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false}));
-    page.ButtonTopCountryClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false}));
-    page.ButtonTopMultiplayerClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
-    page.ButtonTopFacebookClick();
-    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(looksSelected(2)) << "the page opens on the world tab";
+    for (const Step& s : steps) {
+        (page.*s.click)();
+        EXPECT_EQ(shown(), s.shown) << s.tab << ": the world list is left in place as the table says";
+        EXPECT_EQ(front(), s.chosen) << s.tab << ": the chosen list covers the one left in place";
+        EXPECT_TRUE(looksSelected(s.chosen)) << s.tab;
+    }
 }
 
 TEST_F(OnlinePagesTest, OpponentsAreTheCountrysPlayersNotBelowTheBest) {
@@ -252,6 +295,29 @@ TEST_F(OnlinePagesTest, TheStoredCountryCodeIsKeptOnceSet) {
     EXPECT_EQ(GetCountryPlayer::ToCountryCode("Klingon"), "Null");
 }
 
+TEST_F(OnlinePagesTest, TheHighScorePageCountsUpToTheNewBestBehindABurst) {
+    Modules::totalScore = 4321;
+    Modules::containHighScore->SetActive(true);
+    ASSERT_TRUE(CallStartOnlinePage(*Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera")));
+    PageHighScore& page = *pages_.highScore;
+    auto* burst = WidgetOf<ui::Widget>(page.burst);
+    ASSERT_NE(burst, nullptr);
+    std::vector<int> shown{std::stoi(TextOf(page.textHighScore))};
+    float largest = burst->scale.x;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        shown.push_back(std::stoi(TextOf(page.textHighScore)));
+        largest = std::max(largest, burst->scale.x);
+    }
+    EXPECT_EQ(shown.front(), 0) << "the count starts from nothing";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "and only goes up";
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int s) { return s > 0 && s < 4321; }), 30)
+        << "for a good part of a second and a half";
+    EXPECT_EQ(shown.back(), 4321) << "ending on the new best";
+    EXPECT_GT(largest, 1.05f) << "the burst pops past its size";
+    EXPECT_NEAR(burst->scale.x, 1.0f, 0.06f) << "and settles to a gentle pulse";
+}
+
 TEST_F(OnlinePagesTest, TheHighScorePageLeadsToTheBoxesWhenThePlayerHoldsSome) {
     GameObject& boxPage = runtime_->GetWorld().Create("ContainOpenBox");
     runtime_->GetWorld().Create("MainCamera", &boxPage);
@@ -260,7 +326,7 @@ TEST_F(OnlinePagesTest, TheHighScorePageLeadsToTheBoxesWhenThePlayerHoldsSome) {
     Modules::totalScore = 4321;
     Modules::containHighScore->SetActive(true);
     ASSERT_TRUE(CallStartOnlinePage(*Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera")));
-    EXPECT_EQ(TextOf(pages_.highScore->textHighScore), "4321");
+    ASSERT_TRUE(FramesUntil([&] { return TextOf(pages_.highScore->textHighScore) == "4321"; }));
 
     Modules::totalMysteryBox = 2;
     pages_.highScore->TapToContinue();

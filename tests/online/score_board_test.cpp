@@ -2,7 +2,9 @@
 // landing in their row's slot, and late pictures of a replaced list ignored.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/http/fake_http_client.h"
 #include "engine/scene_ui/scene_ui.h"
@@ -23,7 +25,7 @@ protected:
     void SetUp() override {
         ResetModules();
         GameObject& page = InstantiateLayout(world, Ui() + "/page_achievement.json", ui.Root(), nullptr);
-        world.Create("ScoreClient").AddBehaviour<ScoreClient>(http, DeviceIdentity{"DEV0000001", ""});
+        client = &world.Create("ScoreClient").AddBehaviour<ScoreClient>(http, DeviceIdentity{"DEV0000001", ""});
         board.keeper = page.Ref();
         board.name = "world";
         board.listTemplate = Ui() + "/score_list.json";
@@ -38,6 +40,15 @@ protected:
             world.Step(1.0 / 60.0);
         }
     }
+    // Frames until the avatars that arrived are decoded and handed over.
+    void FramesUntilDecoded() {
+        Frames(1);
+        for (int frame = 0; frame < 5000 && client->DecodingAvatars(); ++frame) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(client->DecodingAvatars());
+    }
     std::vector<std::uint8_t> Picture() const {
         return EncodeJpeg(Image{256, 64, std::vector<std::uint8_t>(256 * 64 * 4, 128)});
     }
@@ -47,10 +58,11 @@ protected:
     FakeHttpClient http;
     World world;
     Leaderboard board;
+    ScoreClient* client = nullptr;
 };
 
 TEST_F(ScoreBoardTest, AvatarsFillTheirOwnSlotsOfTheCurrentList) {
-    const std::vector<ScoreEntry> rows = {{"a", "http://img.example/a.png", "9", 0},
+    const std::vector<protocol::ScoreEntry> rows = {{"a", "http://img.example/a.png", "9", 0},
                                           {"b", "Null", "8", 2},
                                           {"c\x07[b]x", "https://img.example/c.png", "7", 3}};
     ShowScoreList(board, rows, true);
@@ -59,12 +71,12 @@ TEST_F(ScoreBoardTest, AvatarsFillTheirOwnSlotsOfTheCurrentList) {
     EXPECT_EQ(board.pictures, (PictureList{"", "", ""}));
     EXPECT_FALSE(board.loading->ActiveSelf());
     http.RespondBytes(1, 200, Picture());
-    Frames(2);
+    FramesUntilDecoded();
     EXPECT_EQ(board.pictures, (PictureList{"", "", "avatar.world.3"}));
 
     ShowScoreList(board, {{"d", "Null", "1", 0}}, true);  // a newer answer replaces the list
     http.RespondBytes(0, 200, Picture());
-    Frames(2);
+    FramesUntilDecoded();
     EXPECT_EQ(board.pictures, PictureList{""}) << "a late picture of the old list is dropped";
     GameObject* content = Modules::GetChildObject(board.built.Get(), "Content");
     ASSERT_NE(content, nullptr);

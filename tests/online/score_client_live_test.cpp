@@ -32,7 +32,7 @@ protected:
         return acknowledged.value_or(false);
     }
 
-    static std::vector<std::string> Names(const std::optional<std::vector<ScoreEntry>>& rows) {
+    static std::vector<std::string> Names(const std::optional<std::vector<protocol::ScoreEntry>>& rows) {
         std::vector<std::string> names;
         if (rows)
             for (const auto& row : *rows) names.push_back(row.name);
@@ -78,9 +78,14 @@ TEST_F(ScoreClientLiveTest, AnIdGivenByHandPostsWithoutSecretAndCannotClaimABoun
 }
 
 TEST_F(ScoreClientLiveTest, ListsComeBackRankedCappedAndTheCountryListHoldsOnlyTheCountry) {
-    for (int i = 0; i < 35; ++i)
+    for (int i = 0; i < 35; ++i) {
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ASSERT_TRUE(PostAs({"ID" + std::to_string(100 + i), ""}, "P" + std::to_string(i), float(i * 10),
                            i % 2 ? "CN" : "VN"));
+#pragma GCC diagnostic pop
+    }
     ClientWorld reader({"READER0001", ""}, "CN");
     const auto world = reader.List(ScoreList::world);
     ASSERT_TRUE(world.has_value());
@@ -93,7 +98,7 @@ TEST_F(ScoreClientLiveTest, ListsComeBackRankedCappedAndTheCountryListHoldsOnlyT
     const auto country = reader.List(ScoreList::country);
     ASSERT_TRUE(country.has_value());
     EXPECT_EQ(country->size(), 17u);
-    EXPECT_TRUE(std::all_of(country->begin(), country->end(), [](const ScoreEntry& e) {
+    EXPECT_TRUE(std::all_of(country->begin(), country->end(), [](const protocol::ScoreEntry& e) {
         return std::stoi(e.name.substr(1)) % 2 == 1;
     }));
 

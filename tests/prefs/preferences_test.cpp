@@ -249,5 +249,50 @@ TEST_F(DataFolderTest, FollowsXdgThenHome) {
     }
 }
 
+TEST_F(DataFolderTest, ProblemNamesWhatIsWrong) {
+    const std::filesystem::path file = folder_.Path() / "a-file";
+    std::ofstream(file) << "x";
+    struct Case {
+        std::filesystem::path folder;
+        std::string problem;  // "" for a usable folder
+    };
+    // /proc refuses new files even to root, unlike a folder without write bits.
+    const std::vector<Case> cases = {
+        {folder_.Path() / "new" / "laneway", ""},
+        {file / "laneway", "cannot be created"},
+        {file, "is not a folder"},
+        {"/proc", "is not writable"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = DataFolderProblem(c.folder);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.folder;
+            EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.folder;
+            EXPECT_TRUE(std::filesystem::is_empty(c.folder)) << "the write test leaves nothing behind";
+        } else {
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.folder << ": " << problem;
+        }
+    }
+}
+
+TEST_F(DataFolderTest, StoreWithoutDiskReadsButNeverWrites) {
+    {
+        Preferences store(folder_.Path());
+        store.SetInt("coins", 5);
+        store.Save();
+    }
+    const auto before = std::filesystem::last_write_time(folder_.Path() / "preferences.json");
+    Preferences store(folder_.Path(), false);
+    EXPECT_EQ(store.GetInt("coins"), 5) << "what was kept before is still read";
+    store.SetInt("coins", 9);
+    store.Save();
+    store.WaitForWrites();
+    EXPECT_EQ(store.GetInt("coins"), 9);
+    EXPECT_EQ(std::filesystem::last_write_time(folder_.Path() / "preferences.json"), before);
+    const DeviceIdentity id = LoadOrCreateDeviceIdentity(folder_.Path(), "", false);
+    EXPECT_FALSE(id.id.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "device-id"));
+}
+
 }  // namespace
 }  // namespace lw

@@ -42,7 +42,11 @@ bool Near(Rgba p, Rgba q, int tolerance = 3) {
 }
 
 std::string Show(Rgba p) {
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+#pragma GCC diagnostic pop
 }
 
 class RendererTest : public ::testing::Test {

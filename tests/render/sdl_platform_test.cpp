@@ -110,6 +110,12 @@ TEST_F(SdlPlatformTest, KeysAndStick) {
     EXPECT_EQ(back->key, Key::Escape) << "the device back key reads as Escape";
     key.key.keysym.sym = SDLK_q;
     EXPECT_FALSE(Translate(key)) << "keys the game does not use are dropped";
+    // The runtime toggles fullscreen on F11; a second toggle here would undo it.
+    key.key.keysym.sym = SDLK_F11;
+    const auto f11 = Translate(key);
+    ASSERT_TRUE(f11);
+    EXPECT_EQ(f11->key, Key::F11);
+    EXPECT_FALSE(platform_->IsFullscreen()) << "translating F11 must leave the window as it is";
 
     SDL_Event axis{};
     axis.type = SDL_CONTROLLERAXISMOTION;

@@ -296,34 +296,44 @@ TEST_F(HeroContactTest, StopAtTheEndOfARaceIgnoresCrashes) {
     EXPECT_EQ(hero_->statusHero, StatusHero::fallB);
 }
 
-// A board ride along a wall swallows lane commands toward the wall; it ends at
-// the top of its jump or with a roll, each bouncing back to the lane, or when
-// a lane change away from the wall arrives.
+// A board ride along a wall freezes a lane change toward it and swallows lane
+// commands toward the wall; it ends at the top of its jump or with a roll,
+// each bouncing back to the lane, or when a lane change away from it arrives.
 TEST_F(HeroContactTest, WallRideAndItsEnds) {
     ObstacleSpec rideable;
     rideable.supportSkis = true;
     struct Case {
         const char* name;
-        HeroCommand command;  // given during the ride; none waits for the top
-        bool bounceBack;      // once the ride is over
+        bool duringLaneChange;  // toward the wall; otherwise standing off the lane centre
+        HeroCommand command;    // given during the ride; none waits for the top
+        bool bounceBack;        // once the ride is over
         bool rolling;
         int lane;
     };
     const Case cases[] = {
-        {"top of the ride's jump", HeroCommand::none, true, false, 0},
-        {"roll", HeroCommand::down, true, true, 0},
-        {"lane change away from the wall", HeroCommand::right, false, false, 1},
+        {"top of the ride's jump", false, HeroCommand::none, true, false, 0},
+        {"roll", false, HeroCommand::down, true, true, 0},
+        {"lane change away from the wall", false, HeroCommand::right, false, false, 1},
+        {"top of a ride that froze a lane change", true, HeroCommand::none, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart(2);
         M::useSkis = true;
         GameObject& wall = Obstacle(20.0f, 0.0f, Vec3(1.0f), rideable);
-        // Off the lane centre, so that a bounce-back has a way to go.
-        hero_->Object().SetPosition(Vec3(1.0f, HeroPosition().y, 0.0f));
+        if (c.duringLaneChange) {
+            hero_->MoveLeft(true);
+            Frames(3);
+        } else {
+            // Off the lane centre, so that a bounce-back has a way to go.
+            hero_->Object().SetPosition(Vec3(1.0f, HeroPosition().y, 0.0f));
+        }
         hero_->HandleContactSide(TypeCollider::left, wall);
         ASSERT_EQ(hero_->WallRide(), 1);
         EXPECT_TRUE(hero_->RiseRunning()) << "the ride is a jump along the wall";
+        const float rideX = HeroPosition().x;
+        Frames(2);
+        EXPECT_EQ(HeroPosition().x, rideX) << "nothing moves the hero sideways during the ride";
         hero_->MoveLeft(true);
         EXPECT_FALSE(hero_->MoveRunning()) << "a command toward the wall is swallowed";
         EXPECT_EQ(hero_->Queued(), HeroCommand::none);

@@ -68,15 +68,15 @@ TEST(HeroLateral, ChangeAimsOneLaneOverUnclampedAndArrives) {
     lateral.Snap(-1);
     lateral.StartChange(-1, 4.0f);
     EXPECT_EQ(lateral.state, S::changing);
-    EXPECT_EQ(lateral.target, -2) << "an outward move from the edge lane is not clamped";
-    EXPECT_EQ(lateral.sight, -1);
-    EXPECT_EQ(lateral.speed, 4.0f);
+    EXPECT_EQ(lateral.numberLaneNew, -2) << "an outward move from the edge lane is not clamped";
+    EXPECT_EQ(lateral.sightCheckMove, -1);
+    EXPECT_EQ(lateral.speedMove, 4.0f);
     lateral.StartChange(1, 9.0f);
-    EXPECT_EQ(lateral.target, -2) << "a second change is refused while the first runs";
-    EXPECT_EQ(lateral.speed, 4.0f);
+    EXPECT_EQ(lateral.numberLaneNew, -2) << "a second change is refused while the first runs";
+    EXPECT_EQ(lateral.speedMove, 4.0f);
     lateral.Arrive();
     EXPECT_EQ(lateral.state, S::inLane);
-    EXPECT_EQ(lateral.lane, -2);
+    EXPECT_EQ(lateral.numberLaneOld, -2);
 }
 
 TEST(HeroLateral, BounceBackEndsTheChangeAndAimsAtTheLaneItHolds) {
@@ -84,10 +84,10 @@ TEST(HeroLateral, BounceBackEndsTheChangeAndAimsAtTheLaneItHolds) {
     lateral.StartChange(1, 4.0f);
     lateral.StartBounce(-1, 2.0f);
     EXPECT_EQ(lateral.state, S::bouncing);
-    EXPECT_EQ(lateral.lane, 0);
-    EXPECT_EQ(lateral.target, 0);
-    EXPECT_EQ(lateral.sight, -1);
-    EXPECT_EQ(lateral.speed, 2.0f);
+    EXPECT_EQ(lateral.numberLaneOld, 0);
+    EXPECT_EQ(lateral.numberLaneNew, 0);
+    EXPECT_EQ(lateral.sightCheckBack, -1);
+    EXPECT_EQ(lateral.speedBack, 2.0f);
 }
 
 TEST(HeroLateral, SnapDuringAChangeMakesItArriveWhereItIs) {
@@ -95,7 +95,7 @@ TEST(HeroLateral, SnapDuringAChangeMakesItArriveWhereItIs) {
     lateral.StartChange(1, 4.0f);
     lateral.Snap(-1);
     lateral.Arrive();
-    EXPECT_EQ(lateral.lane, -1);
+    EXPECT_EQ(lateral.numberLaneOld, -1);
 }
 
 }  // namespace

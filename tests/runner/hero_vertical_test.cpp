@@ -97,5 +97,19 @@ TEST(HeroVertical, PathsThroughARun) {
     }
 }
 
+TEST(HeroVertical, RiseSlowsPerFrameToTwoThirdsAndATakeOffRestoresIt) {
+    HeroVertical vertical;
+    vertical.countTimeFallJumper = 2.0f;
+    vertical.countTimeFallNormal = 0.2f;
+    vertical.TakeOff(6.0f, 10.0f, 1.0f);
+    EXPECT_EQ(vertical.countTimeFallNormal, 0.0f) << "every jump hovers at its top again";
+    EXPECT_EQ(vertical.countTimeFallJumper, 2.0f) << "only a trampoline jump restarts its own hover";
+    EXPECT_FLOAT_EQ(vertical.RiseFrame(0.5f), 6.0f / 1.01f * 0.5f);
+    for (int frame = 0; frame < 60; ++frame) vertical.RiseFrame(0.5f);
+    EXPECT_FLOAT_EQ(vertical.RiseFrame(0.5f), 4.0f * 0.5f);
+    vertical.TakeOff(6.0f, 10.0f, 1.0f);
+    EXPECT_FLOAT_EQ(vertical.RiseFrame(0.5f), 6.0f / 1.01f * 0.5f);
+}
+
 }  // namespace
 }  // namespace lw

@@ -27,6 +27,20 @@ TEST(SceneUi, ObjectsMirrorWidgets) {
     pageObject.SetActive(true);
     EXPECT_NE(ui.FindActive("ButtonPlay"), nullptr);
 
+    // A child hidden or shown while its page is hidden keeps that when the page returns.
+    GameObject* hint = pageObject.FindChild("Hint");
+    struct Case {
+        bool shownWhileHidden;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        hint->SetActive(!c.shownWhileHidden);
+        pageObject.SetActive(false);
+        hint->SetActive(c.shownWhileHidden);
+        EXPECT_FALSE(hidden.active) << "nothing shows under a hidden page";
+        pageObject.SetActive(true);
+        EXPECT_EQ(ui.FindActive("Hint") != nullptr, c.shownWhileHidden) << "shown while hidden: " << c.shownWhileHidden;
+    }
+
     world.Destroy(buttonObject);
     world.Step(1.0 / 60.0);
     EXPECT_EQ(page.FindChild("ButtonPlay"), nullptr);

@@ -33,9 +33,11 @@ std::string EncodeForm(const Fields& fields) {
     return body;
 }
 
-HttpAnswer PostForm(const std::string& url, const Fields& fields) { return PostBody(url, EncodeForm(fields)); }
+HttpAnswer PostForm(const std::string& url, const Fields& fields, const std::string& caFile) {
+    return PostBody(url, EncodeForm(fields), caFile);
+}
 
-HttpAnswer PostBody(const std::string& url, const std::string& body) {
+HttpAnswer PostBody(const std::string& url, const std::string& body, const std::string& caFile) {
     static CurlGlobal global;
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
@@ -47,6 +49,7 @@ HttpAnswer PostBody(const std::string& url, const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     if (curl_easy_perform(curl) == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     } else {

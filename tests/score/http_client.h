@@ -16,7 +16,8 @@ struct HttpAnswer {
 };
 
 std::string EncodeForm(const Fields& fields);
-HttpAnswer PostForm(const std::string& url, const Fields& fields);
-HttpAnswer PostBody(const std::string& url, const std::string& body);
+// `caFile`: the PEM certificate an https server must present (empty: the system's).
+HttpAnswer PostForm(const std::string& url, const Fields& fields, const std::string& caFile = "");
+HttpAnswer PostBody(const std::string& url, const std::string& body, const std::string& caFile = "");
 
 }  // namespace lw::score::testing

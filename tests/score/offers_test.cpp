@@ -9,7 +9,6 @@
 #include "engine/base/content_error.h"
 #include "game/core/save_load_data.h"
 #include "server/score/offers.h"
-#include "server/score/store_alphabet.h"
 
 namespace lw::score {
 namespace {
@@ -40,8 +39,10 @@ TEST(Offers, ShippedRecordsAreWellFormedForAWeekOfDays) {
     for (std::int64_t day = 20000; day < 20007; ++day) {
         const std::string mission = offers.MissionRecord(day);
         const std::string challenge = offers.ChallengeRecord(day);
-        EXPECT_TRUE(IsStoreText(mission)) << mission;
-        EXPECT_TRUE(IsStoreText(challenge)) << challenge;
+        // The game keeps the records in its store: they must pass its tamper copy.
+        for (const std::string& record : {mission, challenge}) {
+            EXPECT_EQ(SaveLoadData::GiaiMaVigenere(SaveLoadData::MaHoaVigenere(record, "k3y-9"), "k3y-9"), record);
+        }
 
         const auto m = Split(mission, ';');
         ASSERT_EQ(m.size(), 6u) << mission;
@@ -128,12 +129,3 @@ TEST(Offers, DayNumberCountsUtcDays) {
 }  // namespace
 }  // namespace lw::score
 
-
-// The server refuses offer text the game's store could not hold; both must
-// agree on which characters those are.
-TEST(StoreAlphabet, MatchesTheGamesStore) {
-    std::string server(lw::score::kStoreAlphabet), game(lw::SaveLoadData::banKyTu);
-    std::sort(server.begin(), server.end());
-    std::sort(game.begin(), game.end());
-    EXPECT_EQ(server, game);
-}

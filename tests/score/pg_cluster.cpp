@@ -69,7 +69,11 @@ bool PostgresInstalled() {
 std::string FreshPostgresSchema() {
     static Cluster cluster;
     static int schemas = 0;
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string schema = "t" + std::to_string(++schemas);
+#pragma GCC diagnostic pop
     pqxx::connection admin(cluster.Conninfo());
     pqxx::nontransaction(admin).exec0("CREATE SCHEMA " + schema);
     return cluster.Conninfo() + " options='-c search_path=" + schema + "'";

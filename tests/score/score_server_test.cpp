@@ -1,11 +1,6 @@
 // The service end to end over loopback HTTP, on both backends: the wire
 // format, refusals that change nothing, the secret binding, the limits that
 // protect other clients, and batched concurrent posts.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +10,7 @@
 #include "server/score/score_service.h"
 #include "tests/score/backends.h"
 #include "tests/score/http_client.h"
+#include "tests/score/raw_client.h"
 
 namespace lw::score::testing {
 namespace {
@@ -50,36 +46,6 @@ Fields With(Fields fields, const std::string& name, const std::string& value) {
     fields.emplace_back(name, value);
     return fields;
 }
-
-// A raw loopback connection, for clients that libcurl would not imitate.
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() { close(fd_); }
-    bool Connected() const { return connected_; }
-    void Send(const std::string& data) { (void)!send(fd_, data.data(), data.size(), MSG_NOSIGNAL); }
-    // True when the server closes the connection within `seconds`.
-    bool ClosedWithin(int seconds) {
-        timeval timeout{seconds, 0};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        char buffer[512];
-        for (;;) {
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n == 0) return true;
-            if (n < 0) return errno == ECONNRESET;
-        }
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
 
 class ScoreServerTest : public BackendTest {
 protected:
@@ -170,6 +136,13 @@ TEST_P(ScoreServerTest, RefusedRequestsAreNotDoneAndChangeNothing) {
     EXPECT_EQ(PostBody(Url("PostScoreKQ.php"), EncodeForm(PostFields("keep", 900)) + "&score=900").status, 400)
         << "a field given twice";
     EXPECT_EQ(World(), before);
+}
+
+TEST_P(ScoreServerTest, APostSentAgainWithItsKeyIsDoneAndCountsOnce) {
+    const Fields post = With(With(PostFields("again", 300), "win", "2"), "postKey", "9f86d081884c7d659a2feaa0c55ad015");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Send("PostScoreKQ.php", post).body, "Done") << "attempt " << i;
+    EXPECT_EQ(Send("GetDataMultiplayerKQ.php", {{"table", "useTravona"}, {"limit", "30"}}).body, "name-again;Null;2");
+    EXPECT_EQ(Send("PostScoreKQ.php", With(post, "postKey", "bad key")).status, 400);
 }
 
 TEST_P(ScoreServerTest, InjectionInEveryFieldChangesNothing) {

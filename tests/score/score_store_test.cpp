@@ -73,10 +73,39 @@ TEST_P(ScoreStoreTest, TheFirstSecretBindsTheIdAndRefusedPostsChangeNothing) {
               (std::vector{PostOutcome::Stored, PostOutcome::Refused}));
 }
 
+// A post sent again after its answer was lost carries the same key: it must
+// not add its race counters twice, in one batch or across batches and
+// processes, while a refused post leaves its key free.
+TEST_P(ScoreStoreTest, APostKeyAppliesOnce) {
+    const auto keyed = [](std::string id, std::string key) {
+        ScorePost post = Post(std::move(id), 100);
+        post.win = 1;
+        post.postKey = std::move(key);
+        return post;
+    };
+    const std::string k1 = "k1-0123456789abcdef", k2 = "k2-0123456789abcdef";
+    EXPECT_EQ(store->ApplyPosts({keyed("a", k1), keyed("a", k1), keyed("a", k2)}),
+              (std::vector{PostOutcome::Stored, PostOutcome::Repeated, PostOutcome::Stored}));
+    EXPECT_EQ(Apply(keyed("a", k1)), PostOutcome::Repeated);
+    EXPECT_EQ(OpenAgain()->ApplyPosts({keyed("a", k2)}), std::vector{PostOutcome::Repeated});
+    EXPECT_EQ(Apply(keyed("b", k1)), PostOutcome::Stored) << "keys belong to their id";
+    EXPECT_EQ(Apply(Post("a", 100)), PostOutcome::Stored) << "posts without a key apply as before";
+    EXPECT_EQ(Rows(store->Ranked(ListKind::Multiplayer, "", 30)), "name-a;Null;2\nname-b;Null;1\n");
+
+    ASSERT_EQ(Apply(WithSecret(Post("bound", 1), std::string(48, 's'))), PostOutcome::Stored);
+    ScorePost refused = keyed("bound", k1);
+    EXPECT_EQ(Apply(refused), PostOutcome::Refused);
+    EXPECT_EQ(Apply(refused), PostOutcome::Refused) << "a refused post did not keep its key";
+}
+
 TEST_P(ScoreStoreTest, RanksBestFirstCapsAndFiltersByCountry) {
     std::vector<ScorePost> posts;
     for (int i = 0; i < 40; ++i) {
+        // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ScorePost post = Post("p" + std::to_string(100 + i), static_cast<std::uint32_t>(i * 10), i % 2 ? "VN" : "CN");
+#pragma GCC diagnostic pop
         post.win = static_cast<std::uint32_t>(i % 5);
         post.lose = static_cast<std::uint32_t>(i % 3);
         posts.push_back(post);

@@ -95,7 +95,11 @@ TEST_F(ItemsTest, ChallengeItemWithShortServerListHides) {
     item.typeItem = TypeItems::challenge;
     item.CallStart();
     EXPECT_FALSE(item.Object().ActiveSelf());
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     Modules::dataMissionsUse = "1";
+#pragma GCC diagnostic pop
     Modules::indexItemMissions = 3;  // past an empty mission list
     ItemInformation& mission = Item(60.0f);
     mission.typeItem = TypeItems::missions;

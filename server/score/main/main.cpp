@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
         ScoreService service(*store, Offers::Load(options->offersFile), options->service,
                              [] { return DayNumber(std::chrono::system_clock::now()); });
         HttpServer server(service, options->http);
-        std::fprintf(stderr, "laneway-score: serving %s on %s:%u (%s)\n", options->service.base.c_str(),
-                     options->http.host.c_str(), server.Port(), options->pgConninfo.empty() ? "sqlite" : "postgres");
+        std::fprintf(stderr, "laneway-score: serving %s on %s:%u (%s, %s)\n", options->service.base.c_str(),
+                     options->http.host.c_str(), server.Port(), options->http.tlsCertFile.empty() ? "http" : "https",
+                     options->pgConninfo.empty() ? "sqlite" : "postgres");
         int signal = 0;
         sigwait(&stopSignals, &signal);
         std::fprintf(stderr, "laneway-score: signal %d, stopping\n", signal);
