@@ -117,6 +117,9 @@ void Runtime::Record(double dt) {
             case Gesture::Back: frame.commands.push_back("back"); break;
         }
     }
+    // The game reads Enter and a pad's Start as keys, not gestures; both start
+    // a run, which is all either does, so one script word stands for both.
+    if (input_.KeyDown(Key::Enter) || input_.ButtonDown(GamepadButton::Start)) frame.commands.push_back("key enter");
     const Rect& view = ui_.Viewport();
     const float scale = ui_.Scale();
     for (const Touch& t : input_.Touches()) {

@@ -38,13 +38,15 @@ same() {  # a.json b.json what
 }
 field() { jq -r ".$2" "$1"; }
 
-# Uneven time steps stand in for a window's real frame times.
-{ play 5; printf 'step 0.021\nwait 30\nstep 0.0137\nwait 45\nstep 0.016666666666666666\nwait 2000\n'; } >"$work/headless.lw"
+# Uneven time steps stand in for a window's real frame times; the run
+# starts from the keyboard.
+{ play 5 | sed 's/^click ButtonPlay$/key enter/'; printf 'step 0.021\nwait 30\nstep 0.0137\nwait 45\nstep 0.016666666666666666\nwait 2000\n'; } >"$work/headless.lw"
 mkdir -p "$work/original"
 "$game" --headless --seed 9 --store "$work/original" --device-id REPLAY01 --script "$work/headless.lw" \
   --record "$work/headless-record.lw" --dump "$work/original.json"
 [ "$(field "$work/original.json" statusGame)" = 5 ] || { echo "FAIL: the scripted run did not end in a crash"; exit 1; }
 grep -q '^step 0.0137$' "$work/headless-record.lw" || { echo "FAIL: the record lost the time steps"; exit 1; }
+grep -q '^key enter$' "$work/headless-record.lw" || { echo "FAIL: the record lost the Enter key"; exit 1; }
 for replay in a b; do
   mkdir -p "$work/$replay"
   "$game" --headless --store "$work/$replay" --device-id REPLAY01 --script "$work/headless-record.lw" \
