@@ -52,7 +52,6 @@ struct AnimatorTransition {
 
 struct AnimatorController {
     std::string name;
-    std::string source;  // file it came from, for messages
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     int defaultState = 0;

@@ -31,7 +31,6 @@ void AnimationLibrary::Load(const std::shared_ptr<const JsonDocument>& document)
     std::vector<AnimatorController> controllers;
     if (json.is_object() && json.contains("controller")) {
         controllers.push_back(anim_detail::ParseController(root));
-        controllers.back().source = document->File();
     } else if (json.is_object() && json.contains("clips")) {
         anim_detail::Fields f(root);
         const JsonReader list = f.Array("clips");

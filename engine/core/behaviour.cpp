@@ -46,10 +46,10 @@ void Behaviour::StopAllRoutines() { GetWorld().StopRoutines(*this); }
 
 bool CallObjectMethod(GameObject& object, const std::string& method) {
     // A method may add behaviours; walk a copy.
-    std::vector<Behaviour*> behaviours;
-    for (const auto& b : object.Behaviours()) behaviours.push_back(b.get());
-    for (Behaviour* b : behaviours)
-        if (b->HasMethod(method)) return b->CallMethod(method);
+    const SnapshotStack<Behaviour*>::Scope behaviours(object.GetWorld().behaviourSnapshots_, object.Behaviours(),
+                                                      [](const std::unique_ptr<Behaviour>& b) { return b.get(); });
+    for (std::size_t i = 0; i < behaviours.size(); ++i)
+        if (behaviours[i]->HasMethod(method)) return behaviours[i]->CallMethod(method);
     return false;
 }
 

@@ -54,7 +54,8 @@ public:
     // Named methods: what Invoke and animation events call.
     void BindMethod(const std::string& name, std::function<void()> method);
     bool HasMethod(const std::string& name) const { return methods_.count(name) != 0; }
-    bool CallMethod(const std::string& name);  // false when no method has that name
+    // False when no method has that name; name is not read once the method runs.
+    bool CallMethod(const std::string& name);
 
     // Timed callbacks on the scaled clock; they wait while the game is paused.
     void Invoke(const std::string& method, double delay);

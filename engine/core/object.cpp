@@ -29,9 +29,11 @@ void GameObject::Attach(std::unique_ptr<Behaviour> behaviour, std::uint8_t phase
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    std::vector<Behaviour*> own;
-    for (auto& b : behaviours_) own.push_back(b.get());
-    for (Behaviour* b : own) b->OnActiveSelfChanged();
+    {
+        const SnapshotStack<Behaviour*>::Scope own(world_.behaviourSnapshots_, behaviours_,
+                                                   [](const std::unique_ptr<Behaviour>& b) { return b.get(); });
+        for (std::size_t i = 0; i < own.size(); ++i) own[i]->OnActiveSelfChanged();
+    }
     const GameObject* p = Parent();
     RefreshActive(p ? p->ActiveInHierarchy() : true);
 }
@@ -45,13 +47,15 @@ void GameObject::RefreshActive(bool parentActive) {
             world_.LookupChanged();
             break;
         }
-    // Behaviours may destroy or reparent; walk copies.
-    std::vector<Behaviour*> own;
-    for (auto& b : behaviours_) own.push_back(b.get());
-    for (Behaviour* b : own) world_.RefreshBehaviour(*b);
-    const std::vector<ObjectRef> kids = children_;
-    for (ObjectRef c : kids)
-        if (GameObject* child = c.Get()) child->RefreshActive(activeInHierarchy_);
+    // Behaviours may add behaviours or reparent; walk copies.
+    {
+        const SnapshotStack<Behaviour*>::Scope own(world_.behaviourSnapshots_, behaviours_,
+                                                   [](const std::unique_ptr<Behaviour>& b) { return b.get(); });
+        for (std::size_t i = 0; i < own.size(); ++i) world_.RefreshBehaviour(*own[i]);
+    }
+    const SnapshotStack<ObjectRef>::Scope kids(world_.childSnapshots_, children_, [](ObjectRef c) { return c; });
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (GameObject* child = kids[i].Get()) child->RefreshActive(activeInHierarchy_);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {

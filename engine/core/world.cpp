@@ -46,6 +46,7 @@ struct World::Routine {
     std::uint64_t behaviourId = 0;
     std::function<bool()> step;
     bool armed = false;
+    bool stopped = false;
 };
 
 struct World::PendingDestroy {
@@ -109,9 +110,11 @@ void World::DestroyImmediate(GameObject* object) {
 void World::DestroyNow(GameObject& object) {
     if (object.destroyed_) return;
     // Children first, so each behaviour still sees its parent while it goes.
-    const std::vector<ObjectRef> kids = object.children_;
-    for (ObjectRef c : kids)
-        if (GameObject* child = Get(c)) DestroyNow(*child);
+    {
+        const SnapshotStack<ObjectRef>::Scope kids(childSnapshots_, object.children_, [](ObjectRef c) { return c; });
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if (GameObject* child = Get(kids[i])) DestroyNow(*child);
+    }
     for (auto& b : object.behaviours_) {
         if (b->live_) {
             b->live_ = false;
@@ -246,12 +249,15 @@ bool World::HasTimer(const Behaviour& b, const std::string* method) const {
 }
 
 void World::AddRoutine(Behaviour& b, std::function<bool()> step) {
-    routines_.push_back({b.ObjectRefOf(), b.id_, std::move(step), false});
+    routines_.push_back({b.ObjectRefOf(), b.id_, std::move(step), false, false});
 }
 
 void World::StopRoutines(const Behaviour& b) {
     for (auto& r : routines_)
-        if (r.behaviourId == b.id_) r.step = nullptr;
+        if (r.behaviourId == b.id_) {
+            r.step = nullptr;
+            r.stopped = true;
+        }
 }
 
 template <class F>
@@ -303,17 +309,25 @@ void World::RunTimers() {
                 best = i;
         }
         if (best == timers_.size()) return;
-        Timer fired = timers_[best];
+        Timer& fired = timers_[best];
+        const ObjectRef owner = fired.owner;
+        Behaviour* const behaviour = fired.behaviour;
+        // The name is read only before the method runs, which may add timers,
+        // so a repeating one can lend its own; a one-shot one gives it up.
+        std::string taken;
+        const std::string* method = &fired.method;
         if (fired.rate > 0.0) {
-            timers_[best].due += fired.rate;
-            timers_[best].seq = nextTimerSeq_++;
-            timers_[best].armed = false;
+            fired.due += fired.rate;
+            fired.seq = nextTimerSeq_++;
+            fired.armed = false;
         } else {
+            taken = std::move(fired.method);
+            method = &taken;
             timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(best));
         }
-        if (!Get(fired.owner)) continue;
-        if (!fired.behaviour->CallMethod(fired.method))
-            LogWarn("timed callback " + fired.method + " has no method on " + fired.owner.Get()->Name());
+        if (!Get(owner)) continue;
+        if (!behaviour->CallMethod(*method))
+            LogWarn("timed callback " + *method + " has no method on " + owner.Get()->Name());
     }
 }
 
@@ -326,8 +340,11 @@ void World::RunRoutines() {
             routines_[i].step = nullptr;
             continue;
         }
-        auto step = routines_[i].step;  // the vector may grow while it runs
-        if (!step()) routines_[i].step = nullptr;
+        // Taken out while it runs, as the list may grow and move its items;
+        // put back unless it finished or was stopped meanwhile.
+        std::function<bool()> step = std::move(routines_[i].step);
+        routines_[i].step = nullptr;
+        if (step() && !routines_[i].stopped) routines_[i].step = std::move(step);
     }
     std::erase_if(routines_, [](const Routine& r) { return !r.step; });
 }
@@ -379,13 +396,13 @@ void World::RunSceneStep() {
 
 void World::FlushDestroys() {
     const double now = clock_.Time();
-    std::vector<ObjectRef> due;
+    dueDestroys_.clear();
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > now) return false;
-        due.push_back(p.object);
+        dueDestroys_.push_back(p.object);
         return true;
     });
-    for (ObjectRef ref : due)
+    for (ObjectRef ref : dueDestroys_)
         if (GameObject* o = Get(ref)) DestroyNow(*o);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/snapshot_stack.h"
 
 namespace lw {
 
@@ -93,6 +94,7 @@ public:
 private:
     friend class Behaviour;
     friend class GameObject;
+    friend bool CallObjectMethod(GameObject& object, const std::string& method);
     struct Slot;
     struct Timer;
     struct Routine;
@@ -142,6 +144,9 @@ private:
     std::uint64_t nextTimerSeq_ = 0;
     std::vector<Routine> routines_;
     std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<ObjectRef> dueDestroys_;  // kept between frames
+    SnapshotStack<Behaviour*> behaviourSnapshots_;
+    SnapshotStack<ObjectRef> childSnapshots_;
     std::vector<System*> systems_;
     std::vector<std::pair<std::string, std::function<SceneSteps()>>> scenes_;
     std::string activeScene_;

@@ -52,25 +52,26 @@ void Input::NewFrame() {
     for (Button& k : keys_) k.down = k.up = false;
     for (Button& b : buttons_) b.down = b.up = false;
     textEdits_.clear();
-    gestures_ = std::move(queuedGestures_);
+    gestures_.swap(queuedGestures_);
     queuedGestures_.clear();
 
     // A touch that begins and ends within one frame must still show a Began
     // frame, so its later events wait for the next frame, in order.
-    std::deque<PlatformEvent> later;
-    std::vector<int> waitingIds;
+    later_.clear();
+    waitingIds_.clear();
     for (PlatformEvent& e : queued_) {
         if (IsTouchEvent(e.type)) {
-            const bool waiting = std::find(waitingIds.begin(), waitingIds.end(), e.id) != waitingIds.end();
+            const bool waiting = std::find(waitingIds_.begin(), waitingIds_.end(), e.id) != waitingIds_.end();
             if (waiting || !ApplyTouch(e)) {
-                if (!waiting) waitingIds.push_back(e.id);
-                later.push_back(std::move(e));
+                if (!waiting) waitingIds_.push_back(e.id);
+                later_.push_back(std::move(e));
             }
             continue;
         }
         Apply(e);
     }
-    queued_ = std::move(later);
+    queued_.swap(later_);
+    later_.clear();
 }
 
 const Touch* Input::FindTouch(int id) const {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -88,7 +87,9 @@ private:
     void ApplyStick(Vec2 value);
     void ReleaseAll();
 
-    std::deque<PlatformEvent> queued_;
+    std::vector<PlatformEvent> queued_;
+    std::vector<PlatformEvent> later_;  // kept between frames, like the lists below
+    std::vector<int> waitingIds_;
     std::vector<Gesture> queuedGestures_;
     std::vector<Touch> touches_;
     std::array<Button, static_cast<std::size_t>(Key::F11) + 1> keys_{};

@@ -18,11 +18,14 @@ FrameStats Renderer::Render(const Frame& frame, PixelSize drawable) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         viewport = LetterboxViewport(drawable);
         impl_->lastScreenViewport = viewport;
-        // The bars are black whatever the game's clear colour.
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, drawable.width, drawable.height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The bars are black whatever the game's clear colour; without bars
+        // the clear below covers everything.
+        if (viewport.width != drawable.width || viewport.height != drawable.height) {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, drawable.width, drawable.height);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     if (viewport.width <= 0 || viewport.height <= 0) return stats;
     context.viewport = {viewport.width, viewport.height};

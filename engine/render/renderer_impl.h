@@ -54,6 +54,9 @@ private:
     void DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& stats);
     GLuint program_ = 0;
     GLenum frontFace_ = GL_CW;
+    // Kept between frames: the draws in the order they go out, with their depth.
+    std::vector<std::pair<float, const MeshDraw*>> opaque_;
+    std::vector<std::pair<float, const MeshDraw*>> blended_;
     GLint model_, view_, projection_, normalMatrix_, colour_, unlit_, bent_, bend_;
     GLint lightDir_, lightColour_, ambient_, fog_, fogColour_, fogRange_;
 };

@@ -1,5 +1,6 @@
-// The 3D pass: opaque meshes, then alpha-blended ones from far to near, lit
-// by one directional light with ambient and faded into linear fog.
+// The 3D pass: opaque meshes from near to far, so hidden fragments fail the
+// depth test before they are shaded, then alpha-blended ones from far to
+// near, lit by one directional light with ambient and faded into linear fog.
 #include <algorithm>
 
 #include "engine/render/renderer_impl.h"
@@ -105,22 +106,25 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    std::vector<const MeshDraw*> blended;
-    for (const MeshDraw& d : frame.meshes) {
-        if (d.material.alphaBlend)
-            blended.push_back(&d);
-        else
-            DrawOne(d, r, stats);
-    }
-    if (blended.empty()) return;
     const Vec3 eye = frame.camera.position;
-    const auto distance = [&](const MeshDraw* d) { return glm::length(Vec3(d->model[3]) - eye); };
-    std::stable_sort(blended.begin(), blended.end(),
-                     [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
+    opaque_.clear();
+    blended_.clear();
+    for (const MeshDraw& d : frame.meshes) {
+        const float distance = glm::length(Vec3(d.model[3]) - eye);
+        (d.material.alphaBlend ? blended_ : opaque_).emplace_back(distance, &d);
+    }
+    // Stable, so draws at one distance keep their order and ties in depth
+    // resolve as before.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, d] : opaque_) DrawOne(*d, r, stats);
+    if (blended_.empty()) return;
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshDraw* d : blended) DrawOne(*d, r, stats);
+    for (const auto& [distance, d] : blended_) DrawOne(*d, r, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,14 @@
 // Shaping results kept per (text, font, size, markup switch), looked up by
-// string view so a hit allocates nothing.
+// string view so a hit allocates nothing. Texts of digits alone (scores and
+// counters, new every frame) are put together from each digit's shape.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/text/font_library.h"
 #include "engine/text/shaper.h"
@@ -22,6 +25,16 @@ public:
     const ShapedText& Get(const FontLibrary& fonts, std::string_view text, FontId font, int pixelSize, bool markup);
 
 private:
+    // The ten digits' shapes at one font and size, and whether texts of digits
+    // shape as their digits one by one do: no kerning or ligature joins two.
+    struct DigitShapes {
+        FontId font;
+        int pixelSize;
+        bool compose = false;
+        std::array<ShapedText, 10> digits;
+    };
+    const DigitShapes& DigitsOf(const FontLibrary& fonts, FontId font, int pixelSize);
+
     struct KeyView {
         std::string_view text;
         FontId font;
@@ -49,6 +62,8 @@ private:
     };
 
     std::unordered_map<Key, ShapedText, Hash, Equal> entries_;
+    std::vector<DigitShapes> digitShapes_;
+    ShapedText composed_;  // the last text put together from digits
 };
 
 }  // namespace lw

@@ -23,11 +23,13 @@ struct ShapedChar {
     bool clusterStart = true;
     bool breakAfter = false;  // a wrapped line may end after this char
     bool rtlParagraph = false;
+    friend bool operator==(const ShapedChar&, const ShapedChar&) = default;
 };
 
 struct ShapedRun {
     std::uint32_t charBegin = 0, charEnd = 0;
     std::uint32_t glyphBegin = 0, glyphEnd = 0;  // in visual order within the run
+    friend bool operator==(const ShapedRun&, const ShapedRun&) = default;
 };
 
 struct ShapedGlyph {
@@ -35,6 +37,7 @@ struct ShapedGlyph {
     std::uint32_t glyph = 0;
     std::uint32_t cluster = 0;  // index of its first char
     float advance = 0.0f, offsetX = 0.0f, offsetY = 0.0f;
+    friend bool operator==(const ShapedGlyph&, const ShapedGlyph&) = default;
 };
 
 struct ShapedText {
@@ -44,6 +47,7 @@ struct ShapedText {
     std::vector<ShapedRun> runs;             // in logical order
     std::vector<ShapedGlyph> glyphs;
     float ascender = 0.0f, descender = 0.0f, lineGap = 0.0f;  // of the font's first face
+    friend bool operator==(const ShapedText&, const ShapedText&) = default;
 };
 
 ShapedText Shape(const FontLibrary& fonts, FontId font, int pixelSize, const MarkedText& text);

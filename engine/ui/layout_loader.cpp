@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/content/json_reader.h"
 #include "engine/ui/widgets.h"
 
 namespace lw::ui {
@@ -40,7 +41,6 @@ public:
     explicit Node(JsonReader reader) : r_(std::move(reader)) {}
 
     [[noreturn]] void Fail(const std::string& message) const { r_.Fail(message); }
-    const JsonDocument& Document() const { return r_.Document(); }
     std::optional<JsonReader> Take(const std::string& key) { return r_.Take(key); }
 
     void Read(const std::string& key, bool& out) {

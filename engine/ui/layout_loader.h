@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/json_reader.h"
+#include "engine/base/content_error.h"
+#include "engine/content/content_fwd.h"
 #include "engine/ui/widget.h"
 
 namespace lw::ui {

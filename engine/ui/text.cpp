@@ -7,13 +7,14 @@ namespace lw::ui {
 
 void Text::Resolve(const LayoutContext& context) {
     const Rect& r = LayoutRect();
-    FitKey key{content, style.fontId, style.fontSize, minFontSize, r.width, r.height, style.wrap, style.rich};
+    const FitKey key{style.fontId, style.fontSize, minFontSize, r.width, r.height, style.wrap, style.rich};
     if (!autoSize || !context.measurer) {
         resolvedSize_ = style.fontSize;
         fitted_ = {};
+        fittedContent_.clear();
         return;
     }
-    if (key == fitted_) return;
+    if (key == fitted_ && content == fittedContent_) return;
 
     const float wrapWidth = style.wrap ? r.width : 0.0f;
     auto fits = [&](float s) {
@@ -41,7 +42,8 @@ void Text::Resolve(const LayoutContext& context) {
         }
         resolvedSize_ = best;
     }
-    fitted_ = std::move(key);
+    fitted_ = key;
+    fittedContent_ = content;
 }
 
 void Text::Draw(DrawList& out, float alpha) const {

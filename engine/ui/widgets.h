@@ -42,13 +42,15 @@ protected:
 
 private:
     struct FitKey {
-        std::string content;
         int fontId = 0;
         float fontSize = 0, minFontSize = 0, width = -1, height = -1;
         bool wrap = false, rich = false;
         bool operator==(const FitKey&) const = default;
     };
-    FitKey fitted_;  // measuring is costly, so a fit is redone only on change
+    // Measuring is costly, so a fit is redone only on change; the content is
+    // kept apart so that checking for one copies nothing.
+    FitKey fitted_;
+    std::string fittedContent_;
     float resolvedSize_ = 0.0f;
 };
 

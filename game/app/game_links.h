@@ -1,12 +1,11 @@
-// Connects the game core's links to the subsystems built above it (the
-// language table, the hero, the track, the pages). Called once at start,
-// after the content is loaded.
+// Fills the ports of a new scene that reach the language table; every scene
+// the app builds starts with them.
 #pragma once
 
-#include "game/core/game_context.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 
-void ConnectGameLinks(GameContext& game);
+void ConnectLanguagePorts(ScenePorts& ports);
 
 }  // namespace lw

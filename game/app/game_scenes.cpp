@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "engine/graphics/scene_graphics.h"
+#include "game/app/game_links.h"
 #include "game/core/feedback_builder.h"
+#include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
 #include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
-#include "game/track/track_hooks.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -39,26 +40,32 @@ GameObject& BuildCameraAndLight(World& world) {
 
 }  // namespace
 
-void RegisterGameScenes(GameContext& game) {
+void RegisterGameScenes(GameContext& game, Runtime& runtime) {
     content = std::make_unique<SceneContent>();
     content->track = LoadTrackContent(game.content / "track");
-    Runtime& runtime = game.runtime;
     World& world = runtime.GetWorld();
-    TrackHooks::playAudioClipFree = [](const AudioClipHandle& clip, bool coin) { Modules::PlayAudioClipFree(clip, coin); };
-    TrackHooks::showMessageBonusRoad = [](int kind) { Modules::ShowMessageBonusRoad(kind); };
-    PrepareFeedback(game, {});
+    PrepareFeedback(game);
+    world.RegisterScene(kLoadingScene, [&game] {
+        return SceneSteps{[&game] {
+            ConnectLanguagePorts(OpenScenePorts(game.world));
+            BuildLoadingScene(game, {});
+        }};
+    });
     world.RegisterScene("Main", [&world, &runtime, &game] {
         return SceneSteps{[&world, &runtime, &game] {
+            ScenePorts& ports = OpenScenePorts(world);
+            ConnectLanguagePorts(ports);
             BuildBootObjects(game);
             GameObject& camera = BuildCameraAndLight(world);
             const TrackParts track = BuildTrack(world, content->track, camera);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
-            PageMainGame& page = BuildMainPage(game, MakeRunScene(track));
-            ConnectRun(game, page, track, camera, *world.Find("Lighting"));
+            PageMainGame& page = BuildMainPage(game);
+            ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
-            ConnectPowerUps(world, game.content, &camera, runtime.Fields());
-            BuildOnlinePages(game);
+            runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
+            ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
+            BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
         }};
     });

@@ -2,10 +2,11 @@
 // what each subsystem builds.
 #pragma once
 
+#include "engine/runtime/runtime.h"
 #include "game/core/game_context.h"
 
 namespace lw {
 
-void RegisterGameScenes(GameContext& game);
+void RegisterGameScenes(GameContext& game, Runtime& runtime);
 
 }  // namespace lw

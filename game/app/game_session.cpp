@@ -9,7 +9,6 @@
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
 #include "game/app/engine_test_scene.h"
-#include "game/app/game_links.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_sprites.h"
 #include "game/core/deployment_settings.h"
@@ -78,19 +77,19 @@ void ApplyDeployment(const fs::path& content, const fs::path& data, const AppOpt
 
 GameSession::GameSession(const AppOptions& options)
     : runtime_(RuntimeOptionsFor(options)),
-      game_{runtime_, FindContent(options.content), {options.autoplay}},
-      current_(game_),
+      game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
+            platform_, runtime_.Device().id, runtime_.DataFolderProblem(), FindContent(options.content),
+            {options.autoplay}},
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     LoadContent(game_.content, runtime_.Fonts());
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
-    Modules::LoadDataSave(runtime_.Device().id);
+    Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
-    ConnectGameLinks(game_);
     RegisterEngineTestScene(runtime_);
-    RegisterGameScenes(game_);
+    RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.
     firstScene_ = options.scene == "engine-test" ? "engine-test" : options.headless ? "Main" : kLoadingScene;
     if (!options.firstScene.empty()) firstScene_ = options.firstScene;

@@ -6,13 +6,14 @@
 #include "engine/runtime/script_host.h"
 #include "game/app/app_options.h"
 #include "game/core/game_context.h"
+#include "game/platform/desktop_platform.h"
 
 namespace lw {
 
 class GameSession {
 public:
     // Boots everything and loads the first scene; throws ContentError for
-    // broken content. Only one session may exist at a time (it is the Game()).
+    // broken content. Only one session may exist at a time.
     explicit GameSession(const AppOptions& options);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -22,17 +23,9 @@ public:
     const std::string& FirstScene() const { return firstScene_; }
 
 private:
-    // Keeps Game() pointing at this session's context for exactly its lifetime.
-    struct CurrentGame {
-        explicit CurrentGame(GameContext& game) { SetGame(&game); }
-        ~CurrentGame() { SetGame(nullptr); }
-        CurrentGame(const CurrentGame&) = delete;
-        CurrentGame& operator=(const CurrentGame&) = delete;
-    };
-
     Runtime runtime_;
+    DesktopPlatform platform_;
     GameContext game_;
-    CurrentGame current_;
     RuntimeScriptHost host_;
     std::string firstScene_;
 };

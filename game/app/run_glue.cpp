@@ -1,11 +1,8 @@
-// The glue is kept per scene build: the hero's view of the scene lives as
-// long as the scene that made it.
+// The run's characters in the main scene and the ports that reach them.
 #include "game/app/run_glue.h"
 
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
-#include "game/language/all_languages.h"
-#include "game/online/online_pages.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/autoplay.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/camera_rig.h"
@@ -17,9 +14,7 @@
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
-#include "game/runner/lifecycle_hero_scene.h"
-#include "game/track/magnet_controller.h"
-#include "game/track/track_hooks.h"
+#include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
 namespace lw {
@@ -37,112 +32,88 @@ HeroController* Hero() {
     return o ? o->GetBehaviour<HeroController>() : nullptr;
 }
 
-class GameRunScene final : public PageRunScene {
+// The run's characters and their intro, on the main camera: it goes with
+// the scene, and so do the ports that call it. It also lays the track once
+// the pool is filled (the loading scene fills it first; a run that starts at
+// the main scene fills it here), then builds the characters asked for before.
+class RunGlue : public Behaviour {
 public:
-    explicit GameRunScene(const TrackParts& track) : track_(track) {}
-    void LoadRivalList() override { lw::LoadRivalList(); }
-    void ResetHighItems() override {
-        if (track_.highItems) track_.highItems->ResetAllItems();
+    RunGlue(GameContext& game, const TrackParts& track, PageMainGame& page)
+        : game_(game), track_(track), lifecycle_(page.Lifecycle()) {}
+
+    void Update() override {
+        if (!track_.pool->Done()) return;
+        SetEnabled(false);
+        if (!charactersPending_) return;
+        charactersPending_ = false;
+        track_.terrain->ResetTerrain();
+        CreateCharacters();
     }
-    void ResetHeroItems() override {
-        if (HeroController* hero = Hero()) hero->ResetItemUse();
-    }
-    void RestartHero() override {
-        if (HeroController* hero = Hero()) hero->ReStart();
-    }
-    void RestartChaser() override {
-        if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
-    }
-    void ClearAround(const Vec3& centre, float radius) override { lw::ClearAround(centre, radius); }
-    std::optional<TrackResumePoint> GetPointRunTerrain() override { return track_.terrain->GetPointRunTerrain(); }
+
+    void CreateCharacters();
+    float SetupCharacterStart();
+    void StepCharacterIntro(float dt);
+    void ResetTrack();
 
 private:
+    GameContext& game_;
     TrackParts track_;
+    RunLifecycle& lifecycle_;
+    ObjectRef policeCar_;
+    Vec3 chaserTarget_{0.0f};
+    bool charactersPending_ = false;  // asked for before the track was laid
 };
 
-// The hero's calls out: the lifecycle and widgets, plus the camera and chaser.
-class GameHeroScene final : public LifecycleHeroScene {
-public:
-    using LifecycleHeroScene::LifecycleHeroScene;
-    void ResetTimeFollow() override {
-        if (CameraController* c = FindCameraController(World::Current())) c->ResetTimeFollow();
-    }
-    void SetTimeFollow(float seconds) override {
-        if (CameraController* c = FindCameraController(World::Current())) c->timeFollow = seconds;
-    }
-    void SetObjectFollow(GameObject* target) override {
-        if (CameraController* c = FindCameraController(World::Current())) c->SetObjectFollow(target);
-    }
-    void SetChaserNearFarPoint(bool newPointX) override {
-        if (EnemyController* chaser = FindChaser(World::Current())) chaser->SetNearFarPoint(newPointX);
-    }
-    std::string Localised(std::string_view key) override { return AllLanguages::Text(key); }
-    bool DrawnByMagnet(const GameObject& coin) override {
-        const auto* pull = coin.GetBehaviour<MoveToMagnet>();
-        return pull && pull->Enabled();
-    }
-};
-
-struct RunGlue {
-    GameContext* game = nullptr;
-    TrackParts track;
-    std::unique_ptr<GameHeroScene> heroScene;
-    ObjectRef policeCar;
-    Vec3 chaserTarget{0.0f};
-    bool charactersPending = false;  // asked for before the track was laid
-};
-std::unique_ptr<RunGlue> glue;
-
-void CreateCharacters() {
-    World& world = World::Current();
+void RunGlue::CreateCharacters() {
+    World& world = GetWorld();
     // Characters stand on the track: until the pool is filled, wait for it.
-    if (!glue->track.pool->Done()) {
-        glue->charactersPending = true;
+    if (!track_.pool->Done()) {
+        charactersPending_ = true;
         return;
     }
     const Vec3 ground(0.0f, M::pointHeroTerrain, 0.0f);
     if (GameObject* old = M::mainCharacter.Get()) world.DestroyImmediate(old);
-    HeroController& hero = CreateHero(world, glue->game->content, M::codeHeroUse, glue->heroScene.get());
+    HeroController& hero = CreateHero(world, game_.content, M::codeHeroUse, &lifecycle_);
     // A stored choice without a template falls back to the first character.
     // It lives in the main-game container, so a page that hides the menu (and
     // the track with it) hides the character too instead of letting it fall.
     hero.Object().SetParent(M::containMainGame.Get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.CallAniMenu("hero_idle", 1.0f, true);
-    if (glue->game->options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
-        glue->track.terrain->numEditSpeed;
+    if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
+        track_.terrain->numEditSpeed;
 
     if (EnemyController* old = FindChaser(world)) world.DestroyImmediate(&old->Object());
-    EnemyController& chaser = CreateChaser(world, glue->game->content, kChaserMenuPoint + ground, M::containMainGame.Get(),
+    EnemyController& chaser = CreateChaser(world, game_.content, kChaserMenuPoint + ground, M::containMainGame.Get(),
                                            1u << kLayerTerrain);
     chaser.CallAniMenu(chaser.aniIdleStart, 1.0f);
 
-    if (GameObject* car = glue->policeCar.Get()) world.DestroyImmediate(car);
-    const auto& shown = glue->track.terrain->listShowTerrain;
+    if (GameObject* car = policeCar_.Get()) world.DestroyImmediate(car);
+    const auto& shown = track_.terrain->listShowTerrain;
     GameObject* firstChunk = shown.empty() ? nullptr : shown.front().Get();
-    glue->policeCar = CreatePoliceCar(world, glue->game->content, kPoliceCarPoint + ground, firstChunk).Ref();
+    policeCar_ = CreatePoliceCar(world, game_.content, kPoliceCarPoint + ground, firstChunk).Ref();
 }
 
-float SetupCharacterStart() {
+float RunGlue::SetupCharacterStart() {
     HeroController* hero = Hero();
     if (!hero) return 1.0f;
     const float length = hero->CallAniMenu("hero_oh_no", 1.0f, false);
-    if (EnemyController* chaser = FindChaser(World::Current())) {
+    if (EnemyController* chaser = FindChaser(GetWorld())) {
         chaser->CallAniMenu(chaser->aniRun, 1.0f);
         const Vec3 at = chaser->Object().Position();
-        glue->chaserTarget = {chaser->pointX, at.y, chaser->pointZNear};
+        chaserTarget_ = {chaser->pointX, at.y, chaser->pointZNear};
     }
-    if (GameObject* car = glue->policeCar.Get()) car->SetActive(false);
+    if (GameObject* car = policeCar_.Get()) car->SetActive(false);
     return length > 0.0f ? length : 1.0f;
 }
 
-void StepCharacterIntro(float dt) {
-    EnemyController* chaser = FindChaser(World::Current());
+void RunGlue::StepCharacterIntro(float dt) {
+    EnemyController* chaser = FindChaser(GetWorld());
     if (!chaser) return;
     GameObject& o = chaser->Object();
-    const Vec3 to = glue->chaserTarget - o.Position();
+    const Vec3 to = chaserTarget_ - o.Position();
     const float step = kChaserIntroSpeed * dt;
-    o.SetPosition(glm::length(to) <= step ? glue->chaserTarget : o.Position() + glm::normalize(to) * step);
+    o.SetPosition(glm::length(to) <= step ? chaserTarget_ : o.Position() + glm::normalize(to) * step);
 }
 
 void SetupCharacterPlay() {
@@ -153,24 +124,9 @@ void SetupCharacterPlay() {
     if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
 }
 
-// Lays the track once the pool is filled (the loading scene fills it first;
-// a run that starts at the main scene fills it here), then the characters.
-class TrackStarter : public Behaviour {
-public:
-    void Update() override {
-        if (!glue->track.pool->Done()) return;
-        SetEnabled(false);
-        if (!glue->charactersPending) return;
-        glue->charactersPending = false;
-        glue->track.terrain->ResetTerrain();
-        CreateCharacters();
-    }
-};
-
-void ResetTrack() {
-    if (glue->track.pool->Done()) glue->track.terrain->ResetTerrain();
-    World& world = World::Current();
-    if (CameraController* camera = FindCameraController(world)) {
+void RunGlue::ResetTrack() {
+    if (track_.pool->Done()) track_.terrain->ResetTerrain();
+    if (CameraController* camera = FindCameraController(GetWorld())) {
         camera->CallStart();
         if (auto* fog = camera->Object().GetBehaviour<ChangeHeightFog>()) {
             fog->ResetValue();
@@ -179,8 +135,8 @@ void ResetTrack() {
     }
 }
 
-void ConnectHeroLinks() {
-    MainPageLinks::heroMove = [](SwipeDirection direction, bool first) {
+void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& ports) {
+    ports.heroMove = [](SwipeDirection direction, bool first) {
         HeroController* hero = Hero();
         if (!hero) return;
         switch (direction) {
@@ -190,35 +146,44 @@ void ConnectHeroLinks() {
             case SwipeDirection::down: hero->MoveDown(first); break;
         }
     };
-    MainPageLinks::heroUseSkis = [] {
+    ports.heroUseSkis = [] {
         if (HeroController* hero = Hero()) hero->UseSkis();
     };
-    MainPageLinks::createCharacters = CreateCharacters;
-    MainPageLinks::setupCharacterStart = SetupCharacterStart;
-    MainPageLinks::stepCharacterIntro = StepCharacterIntro;
-    MainPageLinks::setupCharacterPlay = SetupCharacterPlay;
-    MainPageLinks::resetTrack = ResetTrack;
-    TrackHooks::heroGroundNear = [] {
+    ports.heroGroundNear = [] {
         HeroController* hero = Hero();
         return hero ? hero->GetGroundNear() : 0.0f;
+    };
+    ports.resetHeroItems = [] {
+        if (HeroController* hero = Hero()) hero->ResetItemUse();
+    };
+    ports.restartHero = [] {
+        if (HeroController* hero = Hero()) hero->ReStart();
+    };
+    ports.restartChaser = [] {
+        if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
+    };
+    ports.clearAround = [](const Vec3& centre, float radius) { ClearAround(centre, radius); };
+    ports.createCharacters = [&glue] { glue.CreateCharacters(); };
+    ports.setupCharacterStart = [&glue] { return glue.SetupCharacterStart(); };
+    ports.stepCharacterIntro = [&glue](float dt) { glue.StepCharacterIntro(dt); };
+    ports.setupCharacterPlay = SetupCharacterPlay;
+    ports.resetTrack = [&glue] { glue.ResetTrack(); };
+    ports.resetHighItems = [highItems = track.highItems] {
+        if (highItems) highItems->ResetAllItems();
+    };
+    ports.pointRunTerrain = [terrain = track.terrain]() -> std::optional<TrackResumePoint> {
+        return terrain->GetPointRunTerrain();
     };
 }
 
 }  // namespace
 
-std::unique_ptr<PageRunScene> MakeRunScene(const TrackParts& track) { return std::make_unique<GameRunScene>(track); }
-
 void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, GameObject& camera,
-                GameObject& lighting) {
-    glue = std::make_unique<RunGlue>();
-    glue->game = &game;
-    glue->track = track;
-    glue->heroScene = std::make_unique<GameHeroScene>(page.Lifecycle(), page.Scene());
+                GameObject& lighting, ScenePorts& ports) {
     AttachCameraController(camera, &lighting);
-    camera.AddBehaviour<TrackStarter>();
-    ConnectHeroLinks();
-    RegisterHeroFields(game.runtime.Fields());
-    RegisterChaserCameraFields(game.runtime.Fields(), game.runtime.GetWorld());
+    ConnectCharacterPorts(camera.AddBehaviour<RunGlue>(game, track, page), track, ports);
+    RegisterHeroFields(game.fields);
+    RegisterChaserCameraFields(game.fields, game.world);
 }
 
 }  // namespace lw

@@ -86,14 +86,14 @@ void LoadDataGame::Awake() {
         M::totalUseGame = store->GetInt("SaveTotalUseGame", 0);
         if (M::totalUseGame == 0) {
             // The first free rewards wait their full time from the first launch.
-            M::SaveNewDateTime("GetSkis");
-            M::SaveNewDateTime("GetKey");
+            M::SaveNewDateTime("GetSkis", now_);
+            M::SaveNewDateTime("GetKey", now_);
         }
         M::totalUseGame = std::min(M::totalUseGame + 1, kMaxLaunches);
         store->SetInt("SaveTotalUseGame", M::totalUseGame);
         store->Save();
     }
-    M::LoadDataSave(deviceId_);
+    M::LoadDataSave(deviceId_, now_);
     M::listResources = listResources;
 }
 

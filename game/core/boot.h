@@ -11,6 +11,7 @@
 #include "engine/base/colour.h"
 #include "engine/base/rect.h"
 #include "game/core/modules_field_list.h"
+#include "game/platform/platform_services.h"
 
 namespace lw {
 
@@ -36,9 +37,10 @@ public:
 
 class LoadDataGame : public Behaviour {
 public:
-    // Given at creation, since the loader runs the moment it is created.
-    LoadDataGame(std::string deviceId, ObjectRef listResources)
-        : listResources(listResources), deviceId_(std::move(deviceId)) {}
+    // Given at creation, since the loader runs the moment it is created;
+    // `now` is the wall-clock time of the launch.
+    LoadDataGame(std::string deviceId, const LocalDateTime& now, ObjectRef listResources)
+        : listResources(listResources), deviceId_(std::move(deviceId)), now_(now) {}
     ObjectRef listResources;
 
     // Everything happens when the loader is first created, before the main
@@ -49,6 +51,7 @@ public:
 
 private:
     std::string deviceId_;  // the tamper key's source
+    LocalDateTime now_;
 };
 
 class ListResourcesGame : public Behaviour {

@@ -3,11 +3,10 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
+#include "game/core/scene_ports.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/page_run_scene.h"
 
 namespace lw {
 namespace {
@@ -18,7 +17,7 @@ using M = Modules;
 
 void ButtonItemBuy::Awake() {
     BindMethod("AddForeDown", [this] { AddForeDown(); });
-    BindMethod("PlayAudioShow", [this] { page_.Scene().PlaySound(M::audioShowMessage); });
+    BindMethod("PlayAudioShow", [this] { M::PlayAudioClipFree(M::audioShowMessage, false); });
     BindMethod("DeactiveBox", [this] {
         Object().SetActive(false);
         AddForeDown();
@@ -49,21 +48,21 @@ void ButtonItemBuy::ClickButton() {
     } else {
         return;
     }
-    page_.Scene().PlaySound(M::audioButton);
+    M::PlayAudioClipFree(M::audioButton, false);
     if (*stock < 1) return;
     *stock -= 1;
     save();
     ShowCount(*stock);
-    if (MainPageLinks::heroRunFunctionItem) MainPageLinks::heroRunFunctionItem(item);
-    if (*stock == 0) page_.Scene().FireTrigger(Object(), "TriClose");
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroRunFunctionItem) ports->heroRunFunctionItem(item);
+    if (*stock == 0) page_.Widgets().FireTrigger(Object(), "TriClose");
 }
 
 void ButtonItemBuy::FinishGuide() {
     M::stepGuide = 6;
     if (GameObject* guide = M::panelGameGuide.Get()) {
         if (GameObject* text = M::GetChildObject(guide, "TextGuide"))
-            page_.Scene().SetText(*text, Localised("playBeginMove"));
-        if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) page_.Scene().SetImageEnabled(*icon, false);
+            page_.Widgets().SetText(*text, Localised("playBeginMove"));
+        if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) page_.Widgets().SetImageEnabled(*icon, false);
     }
     M::gameGuide = "NO";
     M::SaveGameGuide();
@@ -73,7 +72,7 @@ void ButtonItemBuy::FinishGuide() {
 
 void ButtonItemBuy::ShowCount(int count) {
     if (GameObject* number = M::GetChildObject(&Object(), "Number"))
-        page_.Scene().SetText(*number, std::to_string(count));
+        page_.Widgets().SetText(*number, std::to_string(count));
 }
 
 void ButtonItemBuy::AddForeDown() {

@@ -26,7 +26,7 @@ void EffectUpScore::StartEffect(float score) {
     stepColor = (colorEffect - oldColor) / float(timeHalfEffect);
     stepSize = float(addSizeFont) / float(timeHalfEffect);
     scoreRun = 0.0f;
-    runTime = 0;
+    half.Start(timeHalfEffect);
     runUp = true;
     mesEffect = true;
 }
@@ -35,13 +35,12 @@ void EffectUpScore::FixedUpdate() {
     if (!mesEffect || !myText) return;
     scoreRun = std::min(scoreRun + stepScore, scoreNew);
     myText->content = std::to_string(RoundToInt(scoreRun));
-    if (runTime < timeHalfEffect) {
-        ++runTime;
+    if (half.Step()) {
         myText->style.color += runUp ? stepColor : -stepColor;
         myText->style.fontSize = float(RoundToInt(myText->style.fontSize + (runUp ? stepSize : -stepSize)));
     } else if (runUp) {
         runUp = false;
-        runTime = 0;
+        half.Start(timeHalfEffect);
     } else {
         mesEffect = false;
         myText->content = std::to_string(RoundToInt(scoreNew));

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/base/colour.h"
 #include "engine/base/rect.h"
+#include "game/core/step_countdown.h"
 
 namespace lw {
 
@@ -18,8 +19,8 @@ public:
     // Below 2 steps the half effect would last no step (a division by zero),
     // so Start raises it to 2.
     int timeEffect = 10;
-    int runTime = 0;
     int timeHalfEffect = 5;
+    StepCountdown half;  // the steps of the half that is running
     Color colorEffect{1.0f, 0.92f, 0.016f, 1.0f};
     int addSizeFont = 5;
     ui::Text* myText = nullptr;

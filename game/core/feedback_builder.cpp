@@ -1,11 +1,11 @@
 // Assembly of the feedback parts from the layouts under content/ui.
 #include "game/core/feedback_builder.h"
 
+#include "engine/driver/field_registry.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/boot.h"
 #include "game/core/feedback_behaviours.h"
-#include "game/core/main_page_links.h"
 #include "game/core/message_pause_game.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
@@ -68,13 +68,12 @@ void RegisterFeedbackFields(FieldRegistry& fields, const PauseDialogs& dialogs, 
 
 }  // namespace
 
-void PrepareFeedback(GameContext& game, LoadingPool pool) {
-    GameSounds().Load(game.runtime.Audio(), game.content / "sounds" / "sounds.json");
-    RegisterLoadingScene(game, std::move(pool));
+void PrepareFeedback(GameContext& game) {
+    GameSounds().Load(game.audio, game.content / "sounds" / "sounds.json");
 }
 
 void BuildBootObjects(GameContext& game) {
-    World& world = game.runtime.GetWorld();
+    World& world = game.world;
     GameObject& resources = world.Create("ListResources");
     auto& list = resources.AddBehaviour<ListResourcesGame>();
     list.listIconBonus = {"iconCoin", "iconKey", "iconHoverboard", "iconHeadStart", "iconScoreBooster"};
@@ -84,7 +83,8 @@ void BuildBootObjects(GameContext& game) {
     list.iconHeadStart = "iconHeadStart";
     list.iconScoreBooster = "iconScoreBooster";
     list.iconAvatarNull = "iconAvatarNull";
-    world.Create("LoadDataGame").AddBehaviour<LoadDataGame>(game.runtime.Device().id, resources.Ref());
+    world.Create("LoadDataGame")
+        .AddBehaviour<LoadDataGame>(game.deviceId, game.platform.LocalTime(), resources.Ref());
 }
 
 PauseDialogs BuildPauseDialogs(World& world, ui::Widget& uiRoot, const fs::path& uiFolder) {
@@ -124,13 +124,13 @@ void BuildHudFeedback(World& world, const fs::path& uiFolder) {
 }
 
 void BuildFeedback(GameContext& game, PageMainGame& page) {
-    Runtime& runtime = game.runtime;
-    World& world = runtime.GetWorld();
+    World& world = game.world;
     const fs::path ui = game.content / "ui";
     BuildHudFeedback(world, ui);
     if (GameObject* main = M::containMainGame.Get()) main->AddBehaviour<CheckActiveMain>();
 
-    const PauseDialogs dialogs = BuildPauseDialogs(world, runtime.Ui().Root(), ui);
+    const PauseDialogs dialogs = BuildPauseDialogs(world, game.ui.Root(), ui);
+    dialogs.pause->input = &game.input;
     page.mesPauseGame = dialogs.pauseBox->Ref();
     page.mesCountTime = dialogs.countBox->Ref();
     dialogs.pause->quitRun = [&page] {
@@ -142,26 +142,17 @@ void BuildFeedback(GameContext& game, PageMainGame& page) {
         FireUiTrigger(dialogs.pauseBox, "TriOpen");
         dialogs.pause->ShowMessageBox();
     });
-    const ObjectRef pageObject = page.ObjectRefOf();
-    runtime.onFocusLost = [pageObject] {
-        auto* p = pageObject ? pageObject->GetBehaviour<PageMainGame>() : nullptr;
-        auto* button = p ? WidgetOf<ui::Button>(p->buttonPause) : nullptr;
-        // Only where a finger could press pause: the HUD shows it and it is enabled.
-        if (button && button->ActiveInHierarchy() && button->InteractableInHierarchy()) p->ButtonPauseGameClick();
-    };
+    RegisterFeedbackFields(game.fields, dialogs, page.ObjectRefOf());
 
-    RegisterFeedbackFields(runtime.Fields(), dialogs, page.ObjectRefOf());
+    M::audioDevice = &game.audio;
+    CreateAudioPool(page.Object(), game.audio, kEffectPlayers);
+}
 
-    M::audioDevice = &runtime.Audio();
-    CreateAudioPool(page.Object(), runtime.Audio(), kEffectPlayers);
-    GameObject* camera = &page.Object();
-    MainPageLinks::playSound = [](const AudioClipHandle& clip) { M::PlayAudioClipFree(clip, false); };
-    MainPageLinks::playMusic = [camera = camera->Ref()](const AudioClipHandle& clip) {
-        M::PlayAudioClipLoop(clip, camera.Get());
-    };
-    M::reCreateButtonItemBuys = [pageObject] {
-        if (auto* p = pageObject ? pageObject->GetBehaviour<PageMainGame>() : nullptr) p->ReCreateButtonItemBuys();
-    };
+void PauseOnFocusLoss(const ObjectRef& pageObject) {
+    auto* p = pageObject ? pageObject->GetBehaviour<PageMainGame>() : nullptr;
+    auto* button = p ? WidgetOf<ui::Button>(p->buttonPause) : nullptr;
+    // Only where a finger could press pause: the HUD shows it and it is enabled.
+    if (button && button->ActiveInHierarchy() && button->InteractableInHierarchy()) p->ButtonPauseGameClick();
 }
 
 }  // namespace lw

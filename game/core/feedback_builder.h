@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/core/game_context.h"
-#include "game/core/loading_scene.h"
 
 namespace lw {
 
@@ -22,8 +21,8 @@ struct PauseDialogs {
 };
 
 // At start, before any scene: synthesises the sounds (a broken recipe file
-// stops the start with its name) and registers the loading scene.
-void PrepareFeedback(GameContext& game, LoadingPool pool);
+// stops the start with its name).
+void PrepareFeedback(GameContext& game);
 
 // The main scene's first objects, the data loader and the resource list;
 // before the main page, which reads the stored progress when it starts.
@@ -38,7 +37,11 @@ PauseDialogs BuildPauseDialogs(World& world, ui::Widget& uiRoot, const std::file
 void BuildHudFeedback(World& world, const std::filesystem::path& uiFolder);
 
 // Everything above for the running game and its main page, with the sound
-// pool on the main camera, the pause button and the pause on focus loss.
+// pool on the main camera and the pause button.
 void BuildFeedback(GameContext& game, PageMainGame& page);
+
+// What the game does when its window loses focus: the pause, where a finger
+// could press the pause button of the page on `pageObject`.
+void PauseOnFocusLoss(const ObjectRef& pageObject);
 
 }  // namespace lw

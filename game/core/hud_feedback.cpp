@@ -4,15 +4,22 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
+#include "game/core/page_main_game.h"
 #include "game/core/rounding.h"
 #include "game/core/widget_template.h"
 
 namespace lw {
 namespace {
+
+// The run-start item buttons show the stock they can spend.
+void ReCreateMainPageItems() {
+    if (PageMainGame* page = FindMainPage(World::Current())) page->ReCreateButtonItemBuys();
+}
 
 using M = Modules;
 
@@ -76,7 +83,7 @@ Vec2 ModulesFeedback::TimerPanelPosition(int numberSlot) {
     return Vec2(numberSlot % 2 == 0 ? kLeftColumnX : kRightColumnX, float(numberSlot / 2) * kRowHeight);
 }
 
-void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon) {
+void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon, AddTimerPanel addPanel) {
     GameObject* contain = M::containMesItems.Get();
     if (!contain) return;
     for (const ObjectRef& child : contain->Children()) {
@@ -95,7 +102,7 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
     if (!copy) return;
     if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = TimerPanelPosition(slot);
-    ItemTimerPanel& panel = addTimerPanel ? addTimerPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
+    ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
     panel.numberSlot = slot;
     panel.codeItemNow = codeItem;
     panel.timeUseItem = M::GetTimeItemUse(codeItem);
@@ -187,12 +194,12 @@ void ModulesFeedback::BonusMissionsChallenge(int indexBonus, const std::string& 
         case kRewardHeadStarts:
             M::totalHeadStart = AddCapped(M::totalHeadStart, valueBonus, M::maxHeadstart);
             M::SaveHeadStart();
-            if (reCreateButtonItemBuys) reCreateButtonItemBuys();
+            ReCreateMainPageItems();
             break;
         case kRewardScoreBoosters:
             M::totalScoreBooster = AddCapped(M::totalScoreBooster, valueBonus, M::maxScorebooster);
             M::SaveScoreBooster();
-            if (reCreateButtonItemBuys) reCreateButtonItemBuys();
+            ReCreateMainPageItems();
             break;
     }
     const auto icon = static_cast<std::size_t>(indexBonus);

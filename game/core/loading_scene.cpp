@@ -15,25 +15,21 @@ ObjectRef Part(GameObject& root, const char* name) {
 
 }  // namespace
 
-void RegisterLoadingScene(GameContext& game, LoadingPool pool, const std::string& nextScene) {
-    World& world = game.runtime.GetWorld();
-    world.RegisterScene(kLoadingScene, [&game, &world, pool, nextScene] {
-        return SceneSteps{[&game, &world, pool, nextScene] {
-            const auto file = (game.content / "ui" / "loading_scene.json").string();
-            GameObject& page = InstantiateLayout(world, file, game.runtime.Ui().Root(), nullptr);
-            if (GameObject* effect = page.FindDescendant("EffectPanel")) effect->AddBehaviour<UiAnimator>("transition");
-            auto& text = page.AddBehaviour<TextLoading>();
-            text.textLoading = Part(page, "TextLoading");
-            text.CallStart();
-            auto& load = page.AddBehaviour<LoadController>();
-            load.nameSceneLoad = nextScene;
-            load.imgProgress = Part(page, "ImgProgress");
-            load.effectPanel = Part(page, "EffectPanel");
-            load.startPool = pool.start;
-            load.poolPercent = pool.percent;
-            load.CallStart();
-        }};
-    });
+void BuildLoadingScene(GameContext& game, const LoadingPool& pool, const std::string& nextScene) {
+    World& world = game.world;
+    const auto file = (game.content / "ui" / "loading_scene.json").string();
+    GameObject& page = InstantiateLayout(world, file, game.ui.Root(), nullptr);
+    if (GameObject* effect = page.FindDescendant("EffectPanel")) effect->AddBehaviour<UiAnimator>("transition");
+    auto& text = page.AddBehaviour<TextLoading>();
+    text.textLoading = Part(page, "TextLoading");
+    text.CallStart();
+    auto& load = page.AddBehaviour<LoadController>();
+    load.nameSceneLoad = nextScene;
+    load.imgProgress = Part(page, "ImgProgress");
+    load.effectPanel = Part(page, "EffectPanel");
+    load.startPool = pool.start;
+    load.poolPercent = pool.percent;
+    load.CallStart();
 }
 
 }  // namespace lw

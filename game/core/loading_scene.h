@@ -15,7 +15,7 @@ struct LoadingPool {
 
 inline constexpr const char* kLoadingScene = "Loading";
 
-// Registers the scene; it loads `nextScene` when the pool is full.
-void RegisterLoadingScene(GameContext& game, LoadingPool pool, const std::string& nextScene = "Main");
+// Builds the scene into the world; it loads `nextScene` when the pool is full.
+void BuildLoadingScene(GameContext& game, const LoadingPool& pool, const std::string& nextScene = "Main");
 
 }  // namespace lw

@@ -84,9 +84,9 @@ GameObject& AddDialog(World& world, ui::Widget& uiRoot, const std::string& file,
 
 }  // namespace
 
-PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> scene) {
-    World& world = game.runtime.GetWorld();
-    ui::Widget& uiRoot = game.runtime.Ui().Root();
+PageMainGame& BuildMainPage(GameContext& game) {
+    World& world = game.world;
+    ui::Widget& uiRoot = game.ui.Root();
     const auto ui = game.content / "ui";
 
     GameObject& main = InstantiateLayout(world, (ui / "main_page.json").string(), uiRoot, nullptr);
@@ -95,7 +95,7 @@ PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> sce
     // The page comes first, so it reads the back key before any dialog closes
     // itself on the same press.
     GameObject& camera = CameraObject(world);
-    PageMainGame& page = camera.AddBehaviour<PageMainGame>(std::move(scene));
+    PageMainGame& page = camera.AddBehaviour<PageMainGame>(&game);
     camera.AddBehaviour<UiAnimator>("mainPage", WidgetOf<ui::Widget>(&main));
     page.buttonItemLayout = (ui / "button_item_buy.json").string();
 

@@ -7,13 +7,12 @@
 
 #include "game/core/game_context.h"
 #include "game/core/page_main_game.h"
-#include "game/core/page_run_scene.h"
 
 namespace lw {
 
 // The page sits on the object tagged "MainCamera" (created when missing).
 // Throws ContentError when a layout under content/ui is broken.
-PageMainGame& BuildMainPage(GameContext& game, std::unique_ptr<PageRunScene> scene = nullptr);
+PageMainGame& BuildMainPage(GameContext& game);
 
 // "openPage", "openDialog" ("none" when nothing is open), "saveMeOpen", "saveMeSteps", "saveMePrice",
 // "introPlaying", and "testCrash" (set: a crash in play, opening the offer).

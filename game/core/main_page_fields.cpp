@@ -67,13 +67,13 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
-        if (const NextPage last = page.Scene().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
+        if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");
     });
     fields.Add("openDialog", [] { return nlohmann::json(OpenDialog()); });
     fields.Add("saveMeOpen", [&page] { return nlohmann::json(page.Lifecycle().Offer().IsOpen()); });
-    fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().tunTime); });
+    fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().Countdown().Counted()); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });
     fields.Add("introPlaying", [&page] { return nlohmann::json(page.IntroPlaying()); });
     fields.Add("hud.coveredByTimers", [] { return CoveredByTimers(); });

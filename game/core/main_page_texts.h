@@ -1,5 +1,5 @@
 // Localised texts and language fonts as the main page and its dialogs use
-// them, through the language links when they are set.
+// them, through the scene's language ports when they are set.
 #pragma once
 
 #include <string>

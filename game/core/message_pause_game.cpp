@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/widget_template.h"
@@ -27,8 +27,6 @@ void OnClick(GameObject& dialog, const char* button, std::function<void()> handl
     if (auto* b = ChildWidget<ui::Button>(&dialog, button)) b->onClick = std::move(handler);
 }
 
-bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
-
 }  // namespace
 
 void MessagePauseGame::Awake() {
@@ -39,7 +37,7 @@ void MessagePauseGame::Awake() {
 }
 
 void MessagePauseGame::Update() {
-    if (BackPressed() && GetWorld().GetClock().FrameCount() != openedFrame_) ButtonCloseClick();
+    if (input && input->HasGesture(Gesture::Back) && GetWorld().GetClock().FrameCount() != openedFrame_) ButtonCloseClick();
 }
 
 void MessagePauseGame::ShowMessageBox() {

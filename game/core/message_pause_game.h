@@ -10,6 +10,8 @@
 
 namespace lw {
 
+class Input;
+
 class MessagePauseGame : public Behaviour {
 public:
     ObjectRef countTimeResume;  // the countdown dialog
@@ -18,6 +20,8 @@ public:
     ObjectRef textSetting, textGoHome, textButUpVideo;
     // Leaves the run for the menu: the lifecycle's quit and the page's reset.
     std::function<void()> quitRun;
+    // Where the back key is read; none: the back key does nothing.
+    const Input* input = nullptr;
 
     void Awake() override;
     void Update() override;  // the back key resumes

@@ -116,6 +116,8 @@ void ResetModules() {
     LW_MODULES_SETTINGS_FIELDS(LW_RESET_FIELD)
     LW_MODULES_SCENE_FIELDS(LW_RESET_FIELD)
 #undef LW_RESET_FIELD
+    Modules::scenePorts = {};
+    Modules::audioDevice = nullptr;
     UseDeployment(CurrentDeployment());
 }
 

@@ -3,7 +3,6 @@
 // point effects, HUD banners and reward grants.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -22,7 +21,7 @@ public:
 };
 
 // What a power-up timer panel offers to SetPanelShowItem; the runner's
-// PanelShowUseItem implements it.
+// PanelShowUseItem implements it and hands SetPanelShowItem its maker.
 class ItemTimerPanel : public Behaviour {
 public:
     int numberSlot = 0;
@@ -35,17 +34,14 @@ public:
 struct ModulesFeedback {
     // The device new players use; null leaves music without a player.
     static inline AudioDevice* audioDevice = nullptr;
-    // Adds the panel behaviour to a new timer panel; empty: a panel that
-    // only shows (no countdown) until the runner provides its own.
-    static inline std::function<ItemTimerPanel&(GameObject& panel)> addTimerPanel;
-    // PageMainGame.ReCreateButtonItemBuys(); empty until the page sets it.
-    static inline std::function<void()> reCreateButtonItemBuys;
 
     // True when a player started the clip (tests read the pool and pitch).
     static bool PlayAudioClipFree(const AudioClipHandle& audio, bool typeCoin);
     static void PlayAudioClipLoop(const AudioClipHandle& audio, GameObject* tran);
 
-    static void SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon);
+    // `addPanel` adds the countdown to a new panel; null: a panel that only shows.
+    using AddTimerPanel = ItemTimerPanel& (*)(GameObject& panel);
+    static void SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon, AddTimerPanel addPanel = nullptr);
     // Where the timer panel of `numberSlot` sits inside Modules.containMesItems.
     static Vec2 TimerPanelPosition(int numberSlot);
     static void ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent, float timeDestroy);

@@ -96,6 +96,9 @@ namespace lw {
 
 struct ModulesScene {
     LW_MODULES_SCENE_FIELDS(LW_MODULES_DECLARE_FIELD)
+    // The object carrying the running scene's ports (see scene_ports.h); it
+    // reads as none once that scene is gone.
+    static inline ObjectRef scenePorts;
 };
 
 }  // namespace lw

@@ -2,7 +2,6 @@
 // default, the language, version and day-change rules, and the date records.
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
@@ -83,7 +82,8 @@ bool ApplyLanguageRule() {
         if (LanguageSupported(position)) M::indexLanguage = position;
     }
     if (M::indexLanguage < 0) M::indexLanguage = 0;
-    if (M::fbName == "Null" && M::languages.noNameText) M::fbName = M::languages.noNameText(M::indexLanguage);
+    const auto& noNames = M::languages.noNameTexts;
+    if (M::fbName == "Null" && std::size_t(M::indexLanguage) < noNames.size()) M::fbName = noNames[std::size_t(M::indexLanguage)];
     return fromDevice;
 }
 
@@ -98,8 +98,7 @@ void ApplyVersionRule() {
         SaveLoadData::DeleteVar(key);
 }
 
-void ApplyDayChangeRule() {
-    const LocalDateTime today = M::localClock();
+void ApplyDayChangeRule(const LocalDateTime& today) {
     const auto stored = ReadThreeInts(ReadText("SaveOldDay", "1;1;2000"));
     const bool sameDay = stored && (*stored)[0] == today.day && (*stored)[1] == today.month && (*stored)[2] == today.year;
     M::newMissions = M::newChallenge = !sameDay;
@@ -167,13 +166,6 @@ std::string KeepTamperAlphabet(std::string_view text) {
     return kept;
 }
 
-LocalDateTime SystemLocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 bool IsValidDateTime(const LocalDateTime& t) {
     if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -183,7 +175,7 @@ bool IsValidDateTime(const LocalDateTime& t) {
            t.second >= 0 && t.second <= 59;
 }
 
-void ModulesStore::LoadDataSave(std::string_view deviceId) {
+void ModulesStore::LoadDataSave(std::string_view deviceId, const LocalDateTime& today) {
     SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId(deviceId);
 
     if (const auto best = ReadStoredInt("SaveScore")) M::totalScore = static_cast<float>(*best);
@@ -224,7 +216,7 @@ void ModulesStore::LoadDataSave(std::string_view deviceId) {
     M::pointHeroTerrain = ReadThousandths("SavePointHeroTerrain", 0.0f);
     M::listCodeTerrain = ReadText("SaveCodeRunTerrain", "");
     M::gameGuide = ReadText("SaveGameGuide", "YES");
-    ApplyDayChangeRule();
+    ApplyDayChangeRule(today);
     M::dataMissionsUse = ReadText("SaveDataMissions", "");
     M::dataChallengeUse = ReadText("SaveDataChallenge", "");
     M::dataMissionsOld = ReadText("SaveDataMissionsOld", "");
@@ -295,10 +287,9 @@ void ModulesStore::SaveBonusWinFirst() {
     WriteText("SaveBonusWinFirst", EncodeInt(M::bonusFirst) + ";" + EncodeInt(M::bonusWin) + ";" + EncodeInt(M::totalWin));
 }
 
-void ModulesStore::SaveNewDateTime(const std::string& firstSave) {
+void ModulesStore::SaveNewDateTime(const std::string& firstSave, const LocalDateTime& now) {
     Preferences* store = SaveLoadData::Store();
     if (!store) return;
-    const LocalDateTime now = M::localClock();
     store->SetInt(firstSave + "Year", now.year);
     store->SetInt(firstSave + "Month", now.month);
     store->SetInt(firstSave + "Day", now.day);
@@ -308,8 +299,7 @@ void ModulesStore::SaveNewDateTime(const std::string& firstSave) {
     store->Save();
 }
 
-LocalDateTime ModulesStore::LoadOldDateTime(const std::string& firstSave) {
-    const LocalDateTime now = M::localClock();
+LocalDateTime ModulesStore::LoadOldDateTime(const std::string& firstSave, const LocalDateTime& now) {
     const Preferences* store = SaveLoadData::Store();
     if (!store) return now;
     const LocalDateTime stored{

@@ -1,28 +1,18 @@
 // The progress store's side of Modules: the loader that fills the fields from
 // the preference store at start, one save operation per stored value (each
-// writes through at once), the date records and the injectable local clock.
+// writes through at once) and the date records, read against the wall-clock
+// time the caller hands in.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/platform/platform_services.h"
+
 namespace lw {
 
-struct LocalDateTime {
-    int year = 2000;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    bool operator==(const LocalDateTime&) const = default;
-};
-
-using LocalClock = std::function<LocalDateTime()>;
-LocalDateTime SystemLocalTime();
 // Whether the six components name a real calendar date and time of day.
 bool IsValidDateTime(const LocalDateTime& t);
 
@@ -31,16 +21,15 @@ struct StoreLanguages {
     std::vector<std::string> shortCodes{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
     std::vector<bool> supported = std::vector<bool>(11, true);
     std::string deviceLanguageCode;                    // "" when unknown
-    std::function<std::string(int)> noNameText;        // localised topNoName of a language
+    std::vector<std::string> noNameTexts;              // localised topNoName by language index
 };
 
 struct ModulesStore {
-    // Read on every use, so tests and the driver can move the day.
-    static inline LocalClock localClock = SystemLocalTime;
     static inline StoreLanguages languages;
 
-    // Sets the tamper key from `deviceId` and reads every stored value.
-    static void LoadDataSave(std::string_view deviceId);
+    // Sets the tamper key from `deviceId` and reads every stored value; `today`
+    // decides whether a new day's missions are due.
+    static void LoadDataSave(std::string_view deviceId, const LocalDateTime& today);
 
     static void SaveScore();
     static void SaveCoin();
@@ -77,9 +66,9 @@ struct ModulesStore {
     static void SaveNetworkNameRoom();
     static void SaveBonusWinFirst();
 
-    static void SaveNewDateTime(const std::string& firstSave);
+    static void SaveNewDateTime(const std::string& firstSave, const LocalDateTime& now);
     // A missing component is taken from now; an impossible date reads as now.
-    static LocalDateTime LoadOldDateTime(const std::string& firstSave);
+    static LocalDateTime LoadOldDateTime(const std::string& firstSave, const LocalDateTime& now);
 };
 
 // Stored-value encodings, shared with tests and the driver.

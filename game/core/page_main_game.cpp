@@ -4,11 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
+#include "engine/input/input.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
-#include "game/core/page_run_scene.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
@@ -26,12 +25,8 @@ bool IsActive(const ObjectRef& ref) {
 
 }  // namespace
 
-PageMainGame::PageMainGame(std::unique_ptr<PageRunScene> scene)
-    : scene_(scene ? std::move(scene) : std::make_unique<PageRunScene>()), lifecycle_(*scene_) {
-    scene_->AttachPage(*this);
-}
 
-PageMainGame::~PageMainGame() = default;
+const Input* PageMainGame::GameInput() const { return game_ ? &game_->input : nullptr; }
 
 void PageMainGame::Awake() {
     swipes_.KeepOrigins();
@@ -66,7 +61,7 @@ void PageMainGame::Start() {
     ResetGame();
     // Progress that cannot be kept is told on the first menu (the log has said
     // which folder and why); it goes with the menu when a run starts.
-    if (HasGame() && !Game().runtime.DataFolderProblem().empty())
+    if (game_ && !game_->dataFolderProblem.empty())
         if (GameObject* note = containUIMenu.Get() ? containUIMenu->FindDescendant("PanelNoProgress") : nullptr)
             note->SetActive(true);
 }
@@ -77,8 +72,8 @@ void PageMainGame::ResetGame() {
     SetActive(containUIMenu, true);
     SetActive(containUIPlay, false);
     SetTextOf(M::textCoinPlay, "0");
-    if (MainPageLinks::playMusic) MainPageLinks::playMusic(M::audioBackgrond);
-    scene_->FireTrigger(Object(), "TriReset");
+    M::PlayAudioClipLoop(M::audioBackgrond, &Object());
+    Widgets().FireTrigger(Object(), "TriReset");
 
     SetActive(M::containMainGame, true);
     for (const ObjectRef* page : {&M::containHeroConstruct, &M::containAchievement, &M::containShopItem,
@@ -95,11 +90,13 @@ void PageMainGame::ResetGame() {
     InputButtonUp();
     touchId_ = -1;
     CancelInvoke("CheckAvatarEnemy");
-    scene_->ClearLastPage();
+    lifecycle_.ClearLastPage();
 
     lifecycle_.ResetGame();
-    if (MainPageLinks::resetTrack) MainPageLinks::resetTrack();
-    if (MainPageLinks::createCharacters) MainPageLinks::createCharacters();
+    if (ScenePorts* ports = CurrentPorts()) {
+        if (ports->resetTrack) ports->resetTrack();
+        if (ports->createCharacters) ports->createCharacters();
+    }
     CheckTapNow();
 }
 
@@ -113,9 +110,9 @@ void PageMainGame::CheckTapNow() {
 }
 
 void PageMainGame::ClickPlayGame(bool playAudio) {
-    if (playAudio) scene_->PlaySound(M::audioTapPlay);
-    scene_->PlaySound(M::audioPoStart);
-    scene_->FireTrigger(Object(), "TriPlay");
+    if (playAudio) M::PlayAudioClipFree(M::audioTapPlay, false);
+    M::PlayAudioClipFree(M::audioPoStart, false);
+    Widgets().FireTrigger(Object(), "TriPlay");
     SetActive(rateBox, false);
     SetActive(containUIMenu, false);
 }
@@ -123,14 +120,15 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 void PageMainGame::StartMainGame() { lifecycle_.StartMainGame(); }
 
 void PageMainGame::SetupCharacterStart() {
-    scene_->PlaySound(M::audioSurprise);
-    timeAniStart = MainPageLinks::setupCharacterStart ? MainPageLinks::setupCharacterStart() : 1.0f;
+    M::PlayAudioClipFree(M::audioSurprise, false);
+    const ScenePorts* ports = CurrentPorts();
+    timeAniStart = ports && ports->setupCharacterStart ? ports->setupCharacterStart() : 1.0f;
     runTimeAniStart = 0.0f;
     mesAniStart = true;
 }
 
 void PageMainGame::SetupCharacterPlay() {
-    if (MainPageLinks::setupCharacterPlay) MainPageLinks::setupCharacterPlay();
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->setupCharacterPlay) ports->setupCharacterPlay();
 }
 
 void PageMainGame::Update() {
@@ -140,7 +138,7 @@ void PageMainGame::Update() {
         touchId_ = -1;
         return;
     }
-    Input& input = Game().runtime.GetInput();
+    const Input& input = game_->input;
     if (input.HasGesture(Gesture::Back) && CheckNoMessageShow()) {
         if (M::statusGame == StatusGame::play)
             ButtonPauseGameClick();
@@ -150,7 +148,7 @@ void PageMainGame::Update() {
     if (mesAniStart) {
         const float dt = clock.DeltaTime();
         if (runTimeAniStart < timeAniStart) {
-            if (MainPageLinks::stepCharacterIntro) MainPageLinks::stepCharacterIntro(dt);
+            if (ScenePorts* ports = CurrentPorts(); ports && ports->stepCharacterIntro) ports->stepCharacterIntro(dt);
             runTimeAniStart += dt;
         }
         if (runTimeAniStart >= timeAniStart) EndIntro();
@@ -189,7 +187,7 @@ void PageMainGame::EndIntro() {
     lifecycle_.SetAllowHoverbike(false);
     SetActive(M::panelGameGuide, true);
     if (GameObject* guide = M::panelGameGuide.Get())
-        if (GameObject* text = M::GetChildObject(guide, "TextGuide")) scene_->SetText(*text, Localised("playSwipeLeft"));
+        if (GameObject* text = M::GetChildObject(guide, "TextGuide")) Widgets().SetText(*text, Localised("playSwipeLeft"));
     M::distanceEnemy = 2;
 }
 

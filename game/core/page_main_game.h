@@ -9,17 +9,18 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "game/core/page_run_scene.h"
+#include "game/core/game_context.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/step_countdown.h"
 #include "game/core/swipe_input.h"
 
 namespace lw {
 
 class PageMainGame : public Behaviour {
 public:
-    // `scene` serves the run lifecycle; null gives the page's own widget scene.
-    explicit PageMainGame(std::unique_ptr<PageRunScene> scene = nullptr);
-    ~PageMainGame() override;
+    // `game` gives the page its input and viewport; without one (tests of a
+    // part alone) the page reads no input.
+    explicit PageMainGame(const GameContext* game = nullptr) : game_(game), lifecycle_(this) {}
 
     // Scene references. Containers and texts of the page itself.
     ObjectRef containUIMenu, containUIPlay;
@@ -46,7 +47,9 @@ public:
     void SetupCharacterStart();
     void SetupCharacterPlay();
     RunLifecycle& Lifecycle() { return lifecycle_; }
-    PageRunScene& Scene() { return *scene_; }
+    RunWidgets& Widgets() { return lifecycle_.Widgets(); }
+    // The input its dialogs read the back key from; none without a game.
+    const Input* GameInput() const;
 
     // Touch input; positions in the game viewport's pixels.
     void InputButtonDown(Vec2 p);
@@ -83,8 +86,8 @@ public:
     float runTimeAniStart = 0.0f;
     bool mesAniStart = false;
     int oldValueSkis = 0, oldValueKeys = 0;
-    int maxTime = 5;
-    int Runtime = 0;
+    // Seconds the rival's avatar waits for the high-score list, one try each.
+    StepCountdown avatarTries{5};
 
 private:
     void BindMethods();
@@ -94,6 +97,7 @@ private:
     void ReadTouches();
     void ReadGestures();
     void Swipe(SwipeDirection direction, bool first);
+    void UseSkis();
     void RefreshHud();
     void SyncGuideArrow();
     void OpenPageContainer(const ObjectRef& container);
@@ -101,7 +105,7 @@ private:
     void CheckAvatarEnemy();
     void EffectAddSkisKeys();
 
-    std::unique_ptr<PageRunScene> scene_;
+    const GameContext* game_;
     RunLifecycle lifecycle_;
     SwipeRecognizer swipes_;
     std::map<std::string, std::function<void()>> buttonActions_;

@@ -17,7 +17,6 @@
 #include "game/core/game_context.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
-#include "game/core/page_run_scene.h"
 #include "game/core/rounding.h"
 #include "engine/ui_anim/ui_anim.h"
 
@@ -53,7 +52,7 @@ const char* ArrowGlyph(float degrees) {
 }  // namespace
 
 void PageMainGame::SetTextOf(const ObjectRef& text, const std::string& value) {
-    if (GameObject* o = text.Get()) scene_->SetText(*o, value);
+    if (GameObject* o = text.Get()) Widgets().SetText(*o, value);
 }
 
 void PageMainGame::RefreshHud() {
@@ -108,10 +107,10 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const PictureHa
     if (auto* number = ChildWidget<ui::Text>(&button, "Number")) number->content = std::to_string(totalTime);
     // The lock starts open; SetAllowHoverbike shows it.
     if (GameObject* lock = M::GetChildObject(&button, "IconLock")) {
-        scene_->SetImageEnabled(*lock, false);
+        Widgets().SetImageEnabled(*lock, false);
         for (const ObjectRef& child : lock->Children()) SetActive(child, false);
     }
-    scene_->FireTrigger(button, "TriOpen");
+    Widgets().FireTrigger(button, "TriOpen");
 }
 
 void PageMainGame::ShowMissionsChallenge() {
@@ -123,12 +122,11 @@ void PageMainGame::ShowMissionsChallenge() {
 }
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (M::fbHighScore.empty() && Runtime + 1 <= maxTime) {
-        ++Runtime;
+    if (M::fbHighScore.empty() && avatarTries.Step()) {
         Invoke("CheckAvatarEnemy", 1.0);
         return;
     }
-    Runtime = 0;
+    avatarTries.Start(avatarTries.Total());
     UpdateAvatarEnemy();
 }
 

@@ -8,23 +8,23 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "game/core/modules.h"
-#include "game/core/page_run_scene.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
 
 using M = Modules;
 
-Vec2 ViewportSize() {
-    const Rect& v = Game().runtime.Ui().Viewport();
+Vec2 ViewportSize(const ui::Ui& ui) {
+    const Rect& v = ui.Viewport();
     return {v.width, v.height};
 }
 
-Vec2 ToViewport(Vec2 window) {
-    const Rect& v = Game().runtime.Ui().Viewport();
+Vec2 ToViewport(const ui::Ui& ui, Vec2 window) {
+    const Rect& v = ui.Viewport();
     return window - Vec2(v.x, v.y);
 }
 
@@ -45,8 +45,8 @@ constexpr std::pair<const char*, const char*> kMenuButtons[] = {
 void PageMainGame::UpdateValueSensitivity() { swipes_.UpdateValueSensitivity(M::valueSensitivity); }
 
 void PageMainGame::InputButtonDown(Vec2 p) {
-    if (swipes_.InputButtonDown(p, ViewportSize())) {
-        if (MainPageLinks::heroUseSkis) MainPageLinks::heroUseSkis();
+    if (swipes_.InputButtonDown(p, ViewportSize(game_->ui))) {
+        UseSkis();
         return;
     }
     // An older pending reset would clear this newer press early.
@@ -55,7 +55,7 @@ void PageMainGame::InputButtonDown(Vec2 p) {
 }
 
 void PageMainGame::InputButtonStay(Vec2 p) {
-    if (const auto command = swipes_.InputButtonStay(p, ViewportSize())) Swipe(command->direction, command->first);
+    if (const auto command = swipes_.InputButtonStay(p, ViewportSize(game_->ui))) Swipe(command->direction, command->first);
 }
 
 void PageMainGame::InputButtonUp() { swipes_.InputButtonUp(); }
@@ -63,12 +63,15 @@ void PageMainGame::InputButtonUp() { swipes_.InputButtonUp(); }
 void PageMainGame::ResetDoubleTap() { swipes_.ResetDoubleTap(); }
 
 void PageMainGame::Swipe(SwipeDirection direction, bool first) {
-    if (MainPageLinks::heroMove) MainPageLinks::heroMove(direction, first);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroMove) ports->heroMove(direction, first);
+}
+
+void PageMainGame::UseSkis() {
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->heroUseSkis) ports->heroUseSkis();
 }
 
 void PageMainGame::ReadTouches() {
-    lw::Runtime& runtime = Game().runtime;
-    const Input& input = runtime.GetInput();
+    const Input& input = game_->input;
     if (touchId_ >= 0) {
         const Touch* touch = input.FindTouch(touchId_);
         if (!touch) {
@@ -76,7 +79,7 @@ void PageMainGame::ReadTouches() {
             touchId_ = -1;
             return;
         }
-        InputButtonStay(ToViewport(touch->position));
+        InputButtonStay(ToViewport(game_->ui, touch->position));
         if (touch->phase == TouchPhase::Ended) {
             InputButtonUp();
             touchId_ = -1;
@@ -85,23 +88,21 @@ void PageMainGame::ReadTouches() {
     }
     for (const Touch& touch : input.Touches()) {
         // A touch that began on a button or dialog is the interface's.
-        if (touch.phase != TouchPhase::Began || runtime.Ui().IsTouchOverUi(touch.id)) continue;
+        if (touch.phase != TouchPhase::Began || game_->ui.IsTouchOverUi(touch.id)) continue;
         touchId_ = touch.id;
-        InputButtonDown(ToViewport(touch.position));
+        InputButtonDown(ToViewport(game_->ui, touch.position));
         return;
     }
 }
 
 void PageMainGame::ReadGestures() {
-    for (const Gesture g : Game().runtime.GetInput().Gestures()) {
+    for (const Gesture g : game_->input.Gestures()) {
         switch (g) {
             case Gesture::SwipeLeft: Swipe(SwipeDirection::left, true); break;
             case Gesture::SwipeRight: Swipe(SwipeDirection::right, true); break;
             case Gesture::SwipeUp: Swipe(SwipeDirection::up, true); break;
             case Gesture::SwipeDown: Swipe(SwipeDirection::down, true); break;
-            case Gesture::DoubleTap:
-                if (MainPageLinks::heroUseSkis) MainPageLinks::heroUseSkis();
-                break;
+            case Gesture::DoubleTap: UseSkis(); break;
             case Gesture::Back: break;  // read in Update, before the intro and the input
         }
     }
@@ -121,7 +122,7 @@ void PageMainGame::BindButtonAction(const std::string& handler, std::function<vo
 
 void PageMainGame::RunButton(const std::string& handler) {
     // The native pages bring their own feedback.
-    if (handler != "Yinsi" && handler != "kefu") scene_->PlaySound(M::audioButton);
+    if (handler != "Yinsi" && handler != "kefu") M::PlayAudioClipFree(M::audioButton, false);
     const auto it = buttonActions_.find(handler);
     if (it != buttonActions_.end() && it->second)
         it->second();
@@ -144,8 +145,9 @@ void PageMainGame::OpenPageContainer(const ObjectRef& container) {
     }
     if (GameObject* main = M::containMainGame.Get()) main->SetActive(false);
     page->SetActive(true);
-    if (GameObject* camera = M::GetChildObject(page, "MainCamera"); camera && MainPageLinks::callStartPage)
-        MainPageLinks::callStartPage(*camera);
+    ScenePorts* ports = CurrentPorts();
+    if (GameObject* camera = M::GetChildObject(page, "MainCamera"); camera && ports && ports->callStartPage)
+        ports->callStartPage(*camera);
 }
 
 void PageMainGame::BindButtons() {

@@ -5,11 +5,10 @@
 
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
+#include "engine/input/input.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/page_run_scene.h"
 
 namespace lw {
 namespace {
@@ -23,18 +22,16 @@ void SetChildText(GameObject& dialog, const char* child, const std::string& valu
     if (localisedFont) text->style.fontId = LanguageFontId(false);
 }
 
-bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
-
 }  // namespace
 
 void RunDialog::Awake() {
-    BindMethod("PlayAudioShow", [this] { page_.Scene().PlaySound(M::audioShowMessage); });
+    BindMethod("PlayAudioShow", [this] { M::PlayAudioClipFree(M::audioShowMessage, false); });
     BindMethod("DeactiveBox", [this] { Object().SetActive(false); });
     BindButtons();
 }
 
 void RunDialog::Update() {
-    if (BackPressed()) BackKey();
+    if (const Input* input = page_.GameInput(); input && input->HasGesture(Gesture::Back)) BackKey();
 }
 
 void RunDialog::OnClick(const char* button, std::function<void()> handler) {
@@ -50,7 +47,7 @@ bool MessageSaveMe::StartShowMessage() {
     SetChildText(box, "TotalTextKey", std::to_string(M::totalKey), false);
     SetChildText(box, "TextKey", std::to_string(page_.Lifecycle().SaveMePrice()), false);
     ShowRing();
-    page_.Scene().FireTrigger(box, "TriOpen");
+    page_.Widgets().FireTrigger(box, "TriOpen");
     return true;
 }
 
@@ -76,7 +73,7 @@ void MessageSaveMe::BindButtons() {
 void MessageBuyKeys::StartShowMessage(int needed) {
     page_.UpdateNeedKeys(needed);
     page_.UpdateKeys();
-    page_.Scene().FireTrigger(Object(), "TriOpen");
+    page_.Widgets().FireTrigger(Object(), "TriOpen");
 }
 
 void MessageBuyKeys::ButtonApply() { page_.Lifecycle().BuyKeysApply(); }

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "game/core/button_item_buy.h"
 #include "game/core/modules.h"
+#include "game/core/page_main_game.h"
 #include "game/core/rounding.h"
+#include "game/core/run_dialogs.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
@@ -28,6 +34,19 @@ void SetActiveIfPresent(const ObjectRef& ref, bool active) {
 }
 
 void HideIfPresent(const ObjectRef& ref) { SetActiveIfPresent(ref, false); }
+
+void PlaySound(const AudioClipHandle& clip) { M::PlayAudioClipFree(clip, false); }
+
+// Calls one of the scene's ports when the scene has it.
+template <class Port, class... Args>
+void CallPort(Port ScenePorts::*port, Args&&... args) {
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->*port) (ports->*port)(std::forward<Args>(args)...);
+}
+
+bool IsHeadStartButton(const GameObject& button) {
+    const auto* item = button.GetBehaviour<ButtonItemBuy>();
+    return item && item->codeItem == "headStart";
+}
 
 void DestroyChildren(const ObjectRef& ref) {
     GameObject* parent = ref.Get();
@@ -71,10 +90,8 @@ void RunLifecycle::ResetGame() {
     M::runGameOverEffect = false;
     M::getPointFirst = false;
 
-    scene_.ResetMissions();
-    scene_.ResetChallenge();
     HideIfPresent(M::panelCrackGlass);
-    scene_.LoadRivalList();
+    CallPort(&ScenePorts::loadRivalList);
     for (const ObjectRef* panel : {&M::panelHighScoreNow, &M::panelViewEnemy, &M::panelBonus, &M::panelBGEffectBonus,
                                    &M::panelTextEffectBonus, &M::panelTextEffectWinLose, &M::parentResultOnline})
         HideIfPresent(*panel);
@@ -83,9 +100,9 @@ void RunLifecycle::ResetGame() {
         M::stepGuide = 0;
         if (GameObject* guide = M::panelGameGuide.Get()) {
             for (const ObjectRef& child : guide->Children()) SetActiveIfPresent(child, true);
-            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) scene_.SetText(*text, "Swipe left");
+            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) widgets_.SetText(*text, "Swipe left");
             if (GameObject* arrow = M::GetChildObject(guide, "ArrowGuide")) arrow->SetLocalEulerAngles(Vec3(0.0f));
-            if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) scene_.SetImageEnabled(*icon, false);
+            if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) widgets_.SetImageEnabled(*icon, false);
         }
     }
 
@@ -94,15 +111,15 @@ void RunLifecycle::ResetGame() {
     // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-    if (GameObject* text = M::textXPointPlay.Get()) scene_.SetText(*text, "x" + std::to_string(M::xPointPlayer));
+    if (GameObject* text = M::textXPointPlay.Get()) widgets_.SetText(*text, "x" + std::to_string(M::xPointPlayer));
 #pragma GCC diagnostic pop
-    scene_.ResetHighItems();
+    CallPort(&ScenePorts::resetHighItems);
     M::startViewOnline = false;
 }
 
 void RunLifecycle::StartMainGame() {
     M::statusGame = StatusGame::start;
-    scene_.SetupCharacterStart();
+    if (page_) page_->SetupCharacterStart();
 }
 
 bool RunLifecycle::HandleReborn() {
@@ -113,14 +130,13 @@ bool RunLifecycle::HandleReborn() {
     M::totalKey -= cost;
     M::SaveKey();
 
-    scene_.ResetHeroItems();
+    CallPort(&ScenePorts::resetHeroItems);
     RebornGame();
-    scene_.RestartHero();
-    if (GameObject* effect = M::parReborn.Get()) scene_.PlayParticles(*effect);
-    scene_.PlaySound(M::audioParReborn);
-    if (const GameObject* hero = M::mainCharacter.Get()) scene_.ClearAround(hero->Position(), M::rangeReborn * M::speedGame);
-    scene_.RestartChaser();
-    scene_.SetHeroRunning();
+    CallPort(&ScenePorts::restartHero);
+    PlaySound(M::audioParReborn);
+    if (const GameObject* hero = M::mainCharacter.Get())
+        CallPort(&ScenePorts::clearAround, hero->Position(), M::rangeReborn * M::speedGame);
+    CallPort(&ScenePorts::restartChaser);
     return true;
 }
 
@@ -163,7 +179,15 @@ void RunLifecycle::OpenPage(NextPage page) {
     GameObject* container = PageContainer(page).Get();
     if (container) container->SetActive(true);
     HideIfPresent(M::containMainGame);
-    scene_.CallStartPage(page, container ? M::GetChildObject(container, "MainCamera") : nullptr);
+    lastPage_ = page;
+    GameObject* pageCamera = container ? M::GetChildObject(container, "MainCamera") : nullptr;
+    if (ScenePorts* ports = CurrentPorts(); pageCamera && ports && ports->callStartPage) {
+        ports->callStartPage(*pageCamera);
+        return;
+    }
+    // Without that page in the scene the run would end on an empty screen.
+    LogWarn("no page to show after the run; back to the menu");
+    if (page_) page_->Invoke("ReturnToMenu", 2.0);
 }
 
 void RunLifecycle::ShowBonusFirst() {
@@ -178,7 +202,7 @@ void RunLifecycle::ShowBonusFirst() {
     M::SaveBonusWinFirst();
     if (GameObject* box = M::bonusFirstBox.Get()) {
         box->SetActive(true);
-        scene_.FireTrigger(*box, "TriOpen");
+        widgets_.FireTrigger(*box, "TriOpen");
     }
 }
 
@@ -197,16 +221,18 @@ void RunLifecycle::SetAllowHoverbike(bool valueSet) {
     if (!buttons) return;
     for (const ObjectRef& ref : buttons->Children()) {
         GameObject* button = ref.Get();
-        if (!button || !scene_.IsHeadStartButton(*button)) continue;
+        if (!button || !IsHeadStartButton(*button)) continue;
         GameObject* lock = M::GetChildObject(button, "IconLock");
         if (!lock) continue;
-        scene_.SetImageEnabled(*lock, !valueSet);
+        widgets_.SetImageEnabled(*lock, !valueSet);
         for (const ObjectRef& child : lock->Children()) SetActiveIfPresent(child, !valueSet);
     }
 }
 
 void RunLifecycle::UpdateIndexRunTerrain() {
-    const std::optional<TrackResumePoint> point = scene_.GetPointRunTerrain();
+    const ScenePorts* ports = CurrentPorts();
+    const std::optional<TrackResumePoint> point =
+        ports && ports->pointRunTerrain ? ports->pointRunTerrain() : std::nullopt;
     if (!point) return;
     const int runIndex = RoundToInt(point->runIndex);
     if (runIndex < 0) return;
@@ -252,12 +278,13 @@ void RunLifecycle::SaveMeFixedStep() {
 
 void RunLifecycle::ButtonSaveMeClick() {
     if (!offer_.Accept()) return;
-    scene_.PlaySound(M::audioButton);
+    PlaySound(M::audioButton);
     if (!HandleReborn()) {
         SetActiveIfPresent(M::mesNotEnoughKey, true);
-        scene_.ShowNeedKeys(SaveMePrice(), M::totalKey);
+        GameObject* box = M::mesNotEnoughKey.Get();
+        if (auto* dialog = box ? box->GetBehaviour<MessageBuyKeys>() : nullptr) dialog->StartShowMessage(SaveMePrice());
     }
-    if (GameObject* box = M::mesSaveMeBox.Get()) scene_.FireTrigger(*box, "TriClose");
+    if (GameObject* box = M::mesSaveMeBox.Get()) widgets_.FireTrigger(*box, "TriClose");
 }
 
 void RunLifecycle::PanelOutsideClick() {
@@ -270,7 +297,7 @@ void RunLifecycle::PanelOutsideClick() {
 void RunLifecycle::BuyKeysApply() {
     if (!HandleReborn()) {
         Decline();
-        scene_.PlaySound(M::audioButton);
+        PlaySound(M::audioButton);
     }
     HideIfPresent(M::mesNotEnoughKey);
 }
@@ -278,13 +305,13 @@ void RunLifecycle::BuyKeysApply() {
 void RunLifecycle::BuyKeysCancel() {
     Decline();
     HideIfPresent(M::mesNotEnoughKey);
-    scene_.PlaySound(M::audioButton);
+    PlaySound(M::audioButton);
 }
 
 void RunLifecycle::CloseBonusFirst() {
     HideIfPresent(M::bonusFirstBox);
     HandleGameOver();
-    scene_.PlaySound(M::audioButton);
+    PlaySound(M::audioButton);
 }
 
 }  // namespace lw

@@ -1,64 +1,32 @@
 // The run lifecycle: reset, start, the save-me offer and revival, the
 // not-enough-keys and first-failure dialogs, and game over with its banking,
-// best score and next page. What it needs from the hero, track, widgets and
-// pages goes through RunScene, which the integration fills and tests fake.
+// best score and next page. The hero, chaser, track and online pages are
+// reached through the scene's ports; the widgets and dialogs directly.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/base/math.h"
 #include "engine/core/object.h"
 #include "game/core/modules_field_list.h"
+#include "game/core/run_widgets.h"
 #include "game/core/save_me_offer.h"
 
 namespace lw {
 
 enum class NextPage { none, highScore, openBox, achievement };
 
-// The track's resume point as the track reports it.
-struct TrackResumePoint {
-    float sceneIndex = 0.0f;
-    float runIndex = 0.0f;
-    float depth = 0.0f;
-    float groundHeight = 0.0f;
-    std::string pendingCodes;  // chunk codes joined with ";"
-};
-
-// Every call defaults to nothing, so a test overrides only what it watches.
-class RunScene {
-public:
-    virtual ~RunScene() = default;
-
-    // Widgets and effects.
-    virtual void SetText(GameObject& /*text*/, const std::string& /*value*/) {}
-    virtual void SetImageEnabled(GameObject& /*image*/, bool /*enabled*/) {}
-    virtual void FireTrigger(GameObject& /*animated*/, const std::string& /*trigger*/) {}
-    virtual void PlayParticles(GameObject& /*effect*/) {}
-    virtual void PlaySound(const AudioClipHandle& /*clip*/) {}
-
-    // The other parts of the game.
-    virtual void ResetMissions() {}
-    virtual void ResetChallenge() {}
-    virtual void LoadRivalList() {}
-    virtual void ResetHighItems() {}
-    virtual void ResetHeroItems() {}
-    virtual void RestartHero() {}
-    virtual void SetHeroRunning() {}
-    virtual void RestartChaser() {}
-    virtual void ClearAround(const Vec3& /*centre*/, float /*radius*/) {}
-    virtual void SetupCharacterStart() {}
-    virtual bool IsHeadStartButton(const GameObject& /*button*/) { return false; }
-    virtual std::optional<TrackResumePoint> GetPointRunTerrain() { return std::nullopt; }
-    // The main page's not-enough-keys texts: keys needed and keys owned.
-    virtual void ShowNeedKeys(int /*needed*/, int /*owned*/) {}
-    // CallStart of the page behaviour on the opened page's "MainCamera".
-    virtual void CallStartPage(NextPage /*page*/, GameObject* /*pageCamera*/) {}
-};
+class PageMainGame;
 
 class RunLifecycle {
 public:
-    explicit RunLifecycle(RunScene& scene) : scene_(scene) {}
+    // `page` owns it and plays the intro; none in tests of the lifecycle alone.
+    explicit RunLifecycle(PageMainGame* page = nullptr) : page_(page) {}
+
+    RunWidgets& Widgets() { return widgets_; }
+    // The page the last game over opened, for the driver.
+    NextPage LastPage() const { return lastPage_; }
+    void ClearLastPage() { lastPage_ = NextPage::none; }
 
     // Modules' run values and the run HUD back to a new run; stops an offer
     // still counting down.
@@ -101,7 +69,9 @@ private:
     void Decline();
     void OpenPage(NextPage page);
 
-    RunScene& scene_;
+    PageMainGame* page_;
+    RunWidgets widgets_;
+    NextPage lastPage_ = NextPage::none;
     SaveMeOffer offer_;
     bool runBanked_ = false;
 };

@@ -1,37 +1,30 @@
 // The offer's countdown and the doubling revival price.
 #include "game/core/save_me_offer.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace lw {
 
 void SaveMeOffer::Start(int totalSteps) {
-    totalTime = totalSteps;
-    tunTime = 0;
+    countdown_.Start(totalSteps);
     mesShow = true;
 }
 
 bool SaveMeOffer::Step() {
     if (!mesShow) return false;
-    if (tunTime >= totalTime) {
+    if (countdown_.Done()) {
         mesShow = false;
         return true;
     }
-    ++tunTime;
+    countdown_.Step();
     return false;
 }
 
 bool SaveMeOffer::Accept() {
-    if (!mesShow || tunTime >= totalTime) return false;
-    tunTime = 0;
+    if (!mesShow || countdown_.Done()) return false;
+    countdown_.Start(countdown_.Total());
     mesShow = false;
     return true;
-}
-
-float SaveMeOffer::RingFill() const {
-    if (totalTime <= 0) return 0.0f;
-    return std::clamp(1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime), 0.0f, 1.0f);
 }
 
 int RevivalPrice(int timeSaveMe) {

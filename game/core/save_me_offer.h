@@ -2,6 +2,8 @@
 // the game clock and stops while the game is paused.
 #pragma once
 
+#include "game/core/step_countdown.h"
+
 namespace lw {
 
 class SaveMeOffer {
@@ -15,11 +17,13 @@ public:
     void Stop() { mesShow = false; }
     bool IsOpen() const { return mesShow; }
     // Fill of the ring that shows the time left, 1 down to 0.
-    float RingFill() const;
+    float RingFill() const { return countdown_.FractionLeft(); }
+    const StepCountdown& Countdown() const { return countdown_; }
 
     bool mesShow = false;
-    int totalTime = 0;
-    int tunTime = 0;
+
+private:
+    StepCountdown countdown_;
 };
 
 // Keys the next revival costs: 2 to the power `timeSaveMe`, saturating at the

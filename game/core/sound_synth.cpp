@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/content/json_reader.h"
 #include "game/core/rounding.h"
 
 namespace lw {

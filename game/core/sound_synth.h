@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/json_reader.h"
+#include "engine/content/content_fwd.h"
 
 namespace lw {
 

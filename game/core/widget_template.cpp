@@ -1,6 +1,7 @@
 // Making and copying layout templates.
 #include "game/core/widget_template.h"
 
+#include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
 
 namespace lw {

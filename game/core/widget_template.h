@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/json_reader.h"
+#include "engine/content/content_fwd.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 

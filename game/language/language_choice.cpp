@@ -103,7 +103,8 @@ void ConnectLanguagesToStore(const LocaleEnvironment& env) {
     languages.shortCodes = AllLanguages::listLangShort;
     languages.supported = AllLanguages::listSupport;
     languages.deviceLanguageCode = ChooseDeviceLanguage(env).code;
-    languages.noNameText = [](int indexLanguage) { return AllLanguages::Get("topNoName", indexLanguage); };
+    for (int i = 0; i < int(languages.shortCodes.size()); ++i)
+        languages.noNameTexts.push_back(AllLanguages::Get("topNoName", i));
     Modules::languages = std::move(languages);
 }
 

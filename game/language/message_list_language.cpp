@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/content/json_reader.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
 

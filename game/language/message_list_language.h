@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/json_reader.h"
+#include "engine/content/content_fwd.h"
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"

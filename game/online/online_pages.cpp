@@ -3,8 +3,8 @@
 #include "game/online/online_pages.h"
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 #include "game/online/get_country_player.h"
 #include "game/online/load_list_enemy.h"
 #include "game/online/page_achievement.h"
@@ -33,6 +33,7 @@ void EnsureScoreClient(Runtime& runtime) {
     World& world = runtime.GetWorld();
     GameObject& holder = world.Create("ScoreClient");
     holder.AddBehaviour<ScoreClient>(runtime.Http(), runtime.Device());
+    holder.AddBehaviour<AvatarPainter>(runtime.GetRenderer(), runtime.UiDraw());
     world.KeepOnLoad(&holder);
 }
 
@@ -42,15 +43,16 @@ Leaderboard Board(GameObject& page, const std::string& ui, std::string name, std
     board.name = std::move(name);
     board.listTemplate = ui + "/score_list.json";
     board.rowTemplate = ui + "/score_row.json";
+    CheckLeaderboardTemplates(board);
     board.parent = Child(page, parent);
     board.loading = Child(page, loading);
     return board;
 }
 
-PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::string& ui) {
+PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::string& ui, PlatformServices& platform) {
     GameObject& page = InstantiateLayout(world, ui + "/page_achievement.json", uiRoot, nullptr);
     Modules::containAchievement = page.Ref();
-    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageAchievement>();
+    auto& p = world.Create("MainCamera", &page).AddBehaviour<PageAchievement>(platform);
     p.textKey = Child(page, "TextKey");
     p.textCoin = Child(page, "TextCoin");
     p.textHighScore = Child(page, "TextHighScore");
@@ -112,29 +114,25 @@ nlohmann::json Names(const Leaderboard* board) { return board ? nlohmann::json(b
 
 }  // namespace
 
-OnlinePages BuildOnlinePages(GameContext& game) {
-    Runtime& runtime = game.runtime;
-    World& world = runtime.GetWorld();
+OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& ports) {
+    World& world = game.world;
     EnsureScoreClient(runtime);
     const std::string ui = (game.content / "ui").string();
-    ui::Widget& uiRoot = runtime.Ui().Root();
+    ui::Widget& uiRoot = game.ui.Root();
 
     OnlinePages pages;
-    pages.achievement = &BuildAchievement(world, uiRoot, ui);
+    pages.achievement = &BuildAchievement(world, uiRoot, ui, game.platform);
+    pages.achievement->input = &game.input;
+    pages.achievement->stylesFile = ui + "/styles.json";
     pages.highScore = &BuildHighScore(world, uiRoot, ui);
+    pages.highScore->input = &game.input;
     GameObject& online = world.Create("OnlineServices");
     online.AddBehaviour<GetCountryPlayer>();
     pages.rivals = &online.AddBehaviour<LoadListEnemy>();
     rivalLoader = online.Ref();
 
-    static bool chained = false;  // once: scenes are rebuilt, the link stays
-    if (!chained) {
-        chained = true;
-        auto previous = MainPageLinks::callStartPage;
-        MainPageLinks::callStartPage = [previous](GameObject& camera) {
-            if (!CallStartOnlinePage(camera) && previous) previous(camera);
-        };
-    }
+    ports.callStartPage = [](GameObject& camera) { CallStartOnlinePage(camera); };
+    ports.loadRivalList = LoadRivalList;
     return pages;
 }
 

@@ -1,10 +1,11 @@
 // Builds the score client and the online pages into the current scene: the
 // result page, the new-high-score page, the opponent loader and the country
-// code, handed to Modules and opened through the main page's page link.
+// code, handed to Modules and opened through the scene's page port.
 #pragma once
 
 #include "engine/core/object.h"
 #include "engine/driver/field_registry.h"
+#include "engine/runtime/runtime.h"
 #include "game/core/game_context.h"
 
 namespace lw {
@@ -12,6 +13,7 @@ namespace lw {
 class PageAchievement;
 class PageHighScore;
 class LoadListEnemy;
+class ScenePorts;
 
 struct OnlinePages {
     PageAchievement* achievement = nullptr;
@@ -20,10 +22,10 @@ struct OnlinePages {
 };
 
 // Sets Modules::containAchievement and containHighScore (both hidden) and
-// chains MainPageLinks::callStartPage so game over opens these pages. The
+// fills the scene's callStartPage port so game over opens these pages. The
 // score client is created once and kept across scene loads. Throws
 // ContentError when a layout under content/ui is broken.
-OnlinePages BuildOnlinePages(GameContext& game);
+OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& ports);
 
 // CallStart of the result or new-high-score page whose "MainCamera" this is;
 // false when it is neither.

@@ -3,20 +3,17 @@
 #include "game/online/page_achievement.h"
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
+#include "engine/input/input.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/page_texts.h"
-#include "game/online/rewarded_video.h"
 
 namespace lw {
 
 using namespace online;
 namespace {
-
-bool BackPressed() { return HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back); }
 
 // Last among its siblings, so it draws over them and takes their touches.
 void BringToFront(const ObjectRef& list) {
@@ -33,7 +30,7 @@ void PageAchievement::Awake() {
 }
 
 void PageAchievement::Update() {
-    if (BackPressed()) ButtonGoHomeClick();
+    if (input && input->HasGesture(Gesture::Back)) ButtonGoHomeClick();
 }
 
 void PageAchievement::OnDisable() { CancelInvoke(); }
@@ -106,6 +103,10 @@ void PageAchievement::Fetch(ScoreList list, Leaderboard& board, bool loadingWhen
 void PageAchievement::ChangeAllLanguage() {
     SetLocalised(textPlay, "menuPlay");
     SetLocalised(textScore, "topScore");
+    GameObject* page = Modules::containAchievement.Get();
+    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"}})
+        if (GameObject* label = page && page->FindDescendant(button) ? page->FindDescendant(button)->FindDescendant("Label") : nullptr)
+            SetLocalised(label->Ref(), key);
     SetLocalised(textDoubleCoin, "topDoubleCoin");
     SetLocalised(textNoName, "topNoName");
     SetLocalised(textTopFriend, "topTopFriend");
@@ -120,7 +121,7 @@ void PageAchievement::ChangeAllLanguage() {
 }
 
 void PageAchievement::ButtonPlayClick() {
-    if (MainPageLinks::playSound) MainPageLinks::playSound(Modules::audioTapPlay);
+    Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     Modules::autoTapPlay = true;
     SetShown(Modules::containAchievement, false);
     ReturnToMainPage(GetWorld(), true);
@@ -138,8 +139,9 @@ void PageAchievement::ButtonShopClick() {
     if (!shop) return;  // no shop in this scene: stay here
     shop->SetActive(true);
     SetShown(Modules::containAchievement, false);
-    if (GameObject* camera = Modules::GetChildObject(shop, "MainCamera"); camera && MainPageLinks::callStartPage)
-        MainPageLinks::callStartPage(*camera);
+    ScenePorts* ports = CurrentPorts();
+    if (GameObject* camera = Modules::GetChildObject(shop, "MainCamera"); camera && ports && ports->callStartPage)
+        ports->callStartPage(*camera);
 }
 
 void PageAchievement::Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab,
@@ -161,8 +163,8 @@ void PageAchievement::Tabs(bool friendTab, bool countryTab, std::optional<bool> 
 
 void PageAchievement::SelectTab(std::string_view button) {
     GameObject* page = Modules::containAchievement.Get();
-    if (!page || !HasGame()) return;
-    const std::string styles = (Game().content / "ui" / "styles.json").string();
+    if (!page || stylesFile.empty()) return;
+    const std::string& styles = stylesFile;
     for (const std::string_view name : kTabButtons)
         if (auto* tab = ChildWidget<ui::Button>(page, name)) ui::ApplyLayoutStyle(*tab, styles, name == button ? "tabSelected" : "tab");
     selectedTab = std::string(button);
@@ -178,7 +180,7 @@ void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
 void PageAchievement::DoubleCoins() {
     Modules::itemBonusViewAds = "DoubleCoins";
     const ObjectRef self = ObjectRefOf();
-    RewardedVideo::show([this, self](bool finished) {
+    platform_.ShowRewardedVideo([this, self](bool finished) {
         if (self) CallReward(finished);
     });
 }

@@ -10,11 +10,20 @@
 #include "engine/core/behaviour.h"
 #include "game/online/score_board.h"
 #include "game/online/score_client.h"
+#include "game/platform/platform_services.h"
 
 namespace lw {
 
+class Input;
+
 class PageAchievement : public Behaviour {
 public:
+    // The rewarded video of the double-coins offer comes from `platform`.
+    explicit PageAchievement(PlatformServices& platform) : platform_(platform) {}
+
+    const Input* input = nullptr;  // where the back key is read; none: no back key
+    std::string stylesFile;        // the tabs' styles; none: the tabs keep their look
+
     // Scene references (the page's widgets, as objects).
     ObjectRef textKey, textCoin, textHighScore, textHighCoin, fbScore;
     ObjectRef doubleCoin;
@@ -56,6 +65,7 @@ public:
     bool OfferOpen() const { return offerOpen_; }
 
 private:
+    PlatformServices& platform_;
     bool Shown() const;
     void Tabs(bool friendTab, bool countryTab, std::optional<bool> worldTab, std::optional<bool> multiplayerTab);
     void SelectTab(std::string_view button);

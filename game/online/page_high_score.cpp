@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/scene_ui/scene_ui.h"
-
-#include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "game/online/page_achievement.h"
 #include "game/online/page_texts.h"
 
@@ -29,7 +28,7 @@ float Overshoot(float t) {
 }  // namespace
 
 void PageHighScore::Update() {
-    if (HasGame() && Game().runtime.GetInput().HasGesture(Gesture::Back)) TapToContinue();
+    if (input && input->HasGesture(Gesture::Back)) TapToContinue();
     Celebrate(GetWorld().GetClock().UnscaledDeltaTime());
 }
 
@@ -77,8 +76,9 @@ void PageHighScore::MovePageOver() {
         Modules::nextPageOpenBox = "ShowAchievement";
         box->SetActive(true);
         SetShown(Modules::containHighScore, false);
-        if (GameObject* camera = Modules::GetChildObject(box, "MainCamera"); camera && MainPageLinks::callStartPage)
-            MainPageLinks::callStartPage(*camera);
+        ScenePorts* ports = CurrentPorts();
+        if (GameObject* camera = Modules::GetChildObject(box, "MainCamera"); camera && ports && ports->callStartPage)
+            ports->callStartPage(*camera);
         return;
     }
     GameObject* result = Modules::containAchievement.Get();

@@ -7,11 +7,14 @@
 
 namespace lw {
 
+class Input;
+
 class PageHighScore : public Behaviour {
 public:
     ObjectRef textHighScore, textTitleHighScore, textTapToContinue;
     ObjectRef burst;  // rays behind the score; its children "Spark" fly out
     float countUpSeconds = 1.5f;
+    const Input* input = nullptr;  // where the back key is read; none: no back key
 
     void Update() override;
     void CallStart();

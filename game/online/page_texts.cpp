@@ -3,7 +3,6 @@
 #include "game/online/page_texts.h"
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/language/all_languages.h"
@@ -26,7 +25,7 @@ void SetTextColour(ObjectRef text, const Vec4& colour) {
 }
 
 void PlayButtonSound() {
-    if (MainPageLinks::playSound) MainPageLinks::playSound(Modules::audioButton);
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
 void SetShown(ObjectRef object, bool shown) {

@@ -4,10 +4,8 @@
 
 #include <map>
 
-#include "engine/base/log.h"
 #include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/game_context.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
 #include "game/online/display_text.h"
@@ -24,18 +22,11 @@ const JsonDocument& Layout(const std::string& file) {
     return it->second;
 }
 
-// A broken row file must not end the game mid-menu; it is logged and the
-// list stays empty.
 GameObject* Instantiate(const std::string& file, GameObject& parent) {
     auto* uiParent = WidgetOf<ui::Widget>(&parent);
     if (!uiParent) return nullptr;
-    try {
-        ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(Layout(file)));
-        return &MirrorWidgets(parent.GetWorld(), widget, &parent);
-    } catch (const ContentError& e) {
-        LogError(e.what());
-        return nullptr;
-    }
+    ui::Widget& widget = uiParent->AddChild(ui::LoadLayout(Layout(file)));
+    return &MirrorWidgets(parent.GetWorld(), widget, &parent);
 }
 
 void SetPlainText(GameObject* row, std::string_view child, const std::string& text) {
@@ -46,23 +37,25 @@ void SetPlainText(GameObject* row, std::string_view child, const std::string& te
     }
 }
 
-// Textures by sprite name, so a rebuilt list reuses and frees them.
 void ShowAvatar(const std::string& sprite, ObjectRef image, const Image& picture) {
-    if (!HasGame()) return;
-    Runtime& runtime = Game().runtime;
-    Renderer* renderer = runtime.GetRenderer();
+    ScoreClient* client = ScoreClient::Instance();
+    if (auto* painter = client ? client->Object().GetBehaviour<AvatarPainter>() : nullptr)
+        painter->Show(sprite, image, picture);
+}
+
+}  // namespace
+
+// Textures by sprite name, so a rebuilt list reuses and frees them.
+void AvatarPainter::Show(const std::string& sprite, ObjectRef image, const Image& picture) {
     auto* widget = WidgetOf<ui::Image>(image);
-    if (!renderer || !widget) return;
-    static std::map<std::string, TextureHandle> textures;
-    if (auto old = textures.find(sprite); old != textures.end()) renderer->DestroyTexture(old->second);
-    textures[sprite] = renderer->CreateTexture(picture);
-    runtime.UiDraw().SetSprite(sprite, {textures[sprite], {}});
+    if (!renderer_ || !widget) return;
+    if (auto old = textures_.find(sprite); old != textures_.end()) renderer_->DestroyTexture(old->second);
+    textures_[sprite] = renderer_->CreateTexture(picture);
+    draw_.SetSprite(sprite, {textures_[sprite], {}});
     widget->sprite = sprite;
     widget->spriteAspect = float(picture.width) / float(picture.height);
     widget->preserveAspect = true;
 }
-
-}  // namespace
 
 void FetchAvatarInto(const std::string& url, ObjectRef image, const std::string& sprite) {
     ScoreClient* client = ScoreClient::Instance();
@@ -70,6 +63,10 @@ void FetchAvatarInto(const std::string& url, ObjectRef image, const std::string&
     client->LoadAvatar(url, [image, sprite](Image picture) {
         if (image) ShowAvatar(sprite, image, picture);
     });
+}
+
+void CheckLeaderboardTemplates(const Leaderboard& board) {
+    for (const std::string* file : {&board.listTemplate, &board.rowTemplate}) ui::LoadLayout(Layout(*file));
 }
 
 void ShowLoading(Leaderboard& board, bool shown) {

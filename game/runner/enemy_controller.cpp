@@ -7,7 +7,6 @@
 #include "engine/anim/clip_player.h"
 #include "engine/core/world.h"
 #include "engine/scene_anim/scene_anim.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"
 
@@ -16,9 +15,7 @@ namespace {
 
 using M = Modules;
 
-void PlaySound(const AudioClipHandle& clip) {
-    if (MainPageLinks::playSound) MainPageLinks::playSound(clip);
-}
+void PlaySound(const AudioClipHandle& clip) { M::PlayAudioClipFree(clip, false); }
 
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
     const Vec3 delta = to - from;

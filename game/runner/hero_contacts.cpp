@@ -9,8 +9,11 @@
 #include "engine/anim/clip_player.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/core/run_lifecycle.h"
+#include "game/runner/camera_controller.h"
+#include "game/runner/chaser_template.h"
 #include "game/runner/clear_around.h"
-#include "game/runner/hero_scene.h"
+#include "game/runner/enemy_controller.h"
 #include "game/track/barrier.h"
 
 namespace lw {
@@ -275,14 +278,14 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         case TypeFalling::backScene:
             statusHero = StatusHero::fallB;
             CallAniNew(PickClip("aniDieBackScene"), TypeAniRun::dieBackScene, false, 1, 0, kNoCap);
-            if (scene) scene->SetTimeFollow(0.01f);
+            if (CameraController* camera = Camera()) camera->timeFollow = 0.01f;
             wait = 2.0;
             break;
         default:
             statusHero = StatusHero::fallC;
             CallAniNew(PickClip("aniDieCatch"), TypeAniRun::dieCatch, false, 1, 0, kNoCap);
             M::distanceEnemy = 0;
-            if (scene) scene->SetChaserNearFarPoint(false);
+            if (EnemyController* chaser = FindChaser(GetWorld())) chaser->SetNearFarPoint(false);
             wait = 3.0;
             break;
     }
@@ -293,16 +296,14 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::ShowBoxSaveMe() {
     if (M::statusGame == StatusGame::stop) return;
-    if (M::startViewOnline) {
-        if (scene && scene->HasRoomManager()) scene->CancelRoom();
-        return;
-    }
+    // An online race ends through its room, which does not exist yet.
+    if (M::startViewOnline) return;
     if (M::statusGame != StatusGame::over) return;
     if (GameObject* box = M::mesSaveMeBox.Get()) {
         box->SetActive(true);
-        if (scene) scene->FireTrigger(*box, "TriOpen");
+        if (lifecycle) lifecycle->Widgets().FireTrigger(*box, "TriOpen");
     }
-    if (scene) scene->OpenSaveMe();
+    if (lifecycle) lifecycle->OpenSaveMe();
 }
 
 void HeroController::ShowPanelCrack() {
@@ -310,19 +311,19 @@ void HeroController::ShowPanelCrack() {
     if (!panel || panel->ActiveSelf()) return;
     panel->SetActive(true);
     Sound(M::audioBrokenGlass);
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
 }
 
 void HeroController::SetBackObjectFollow() {
     if (GameObject* marker = itemCamera_.Get()) GetWorld().Destroy(marker);
     itemCamera_ = {};
-    if (!scene) return;
-    scene->ResetTimeFollow();
-    scene->SetObjectFollow(M::mainCharacter.Get());
+    CameraController* camera = Camera();
+    if (!camera) return;
+    camera->ResetTimeFollow();
+    camera->SetObjectFollow(M::mainCharacter.Get());
 }
 
 void HeroController::RebornSkis() {
-    if (GameObject* effect = M::parSkisCollider.Get(); effect && scene) scene->PlayParticles(*effect);
     Sound(M::audioParColSkis);
     const GameObject* hero = M::mainCharacter.Get();
     ClearAround(hero ? hero->Position() : Object().Position(), M::rangeReborn * M::speedGame);

@@ -8,8 +8,9 @@
 #include "engine/scene_anim/scene_anim.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/core/run_lifecycle.h"
+#include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
-#include "game/runner/hero_scene.h"
 #include "game/track/barrier.h"
 
 namespace lw {
@@ -82,16 +83,16 @@ Vec3 HeroController::ProbePoint() const {
     return probe ? probe->Position() : Object().Position();
 }
 
-void HeroController::Sound(const std::string& clip) {
-    if (scene) scene->PlaySound(clip);
-}
+void HeroController::Sound(const std::string& clip) { M::PlayAudioClipFree(clip, false); }
+
+CameraController* HeroController::Camera() const { return FindCameraController(GetWorld()); }
 
 bool HeroController::PoweredFlight() const { return M::useJumper || M::useRocket || M::useCable; }
 
 void HeroController::ReStart() {
     if (onlyShowMenu_ > 0) return;
     ResolveParts();
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     ResetStatus();
     ResetDown(false, false);
     lateral_.Snap(0);
@@ -145,10 +146,9 @@ void HeroController::CheckLeftWorld() {
     const Vec3 p = Object().Position();
     if (p.y >= kWorldFloor && p.x <= kWorldSide && p.x >= -kWorldSide) return;
     M::startViewOnline = false;
-    // There is no room manager before the online races; offline it is none.
-    if (scene && scene->HasRoomManager()) scene->ResetRoom();
+    // There is no room manager before the online races, so no room to reset.
     M::statusGame = StatusGame::over;
-    if (scene) scene->HandleGameOver();
+    if (lifecycle) lifecycle->HandleGameOver();
 }
 
 void HeroController::AddForceHero(float value) {
@@ -202,9 +202,9 @@ void HeroController::CheckCeintBlock() {
         return;
     const auto hit = ScenePhysics::Current().Raycast(ProbePoint(), Vec3(0, 1, 0), kProbeReach, ProbeMask(Object()));
     if (!hit) {
-        if (scene) scene->SetAllowHoverbike(true);
+        if (lifecycle) lifecycle->SetAllowHoverbike(true);
     } else if (hit->collider->Object().layer != 0) {
-        if (scene) scene->SetAllowHoverbike(false);
+        if (lifecycle) lifecycle->SetAllowHoverbike(false);
     }
 }
 

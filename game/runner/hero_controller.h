@@ -21,10 +21,11 @@
 namespace lw {
 
 class BoxCollider;
+class CameraController;
 class ClipPlayer;
-class HeroScene;
 class ItemInformation;
 class Rigidbody;
+class RunLifecycle;
 
 // Clip slots of a character ("aniRunNormal" -> clip names); a slot with
 // several clips plays one of them picked at random.
@@ -65,8 +66,9 @@ public:
     // takes the board of Modules.codeSkisUse.
     ObjectRef mySkis;
 
-    // Not owned; none leaves every outside call undone.
-    HeroScene* scene = nullptr;
+    // The run it belongs to: its save-me offer, game over, hoverbike lock and
+    // widgets. Not owned; none leaves those calls undone.
+    RunLifecycle* lifecycle = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -186,6 +188,7 @@ private:
     GameObject* ColliderObject() const;
     Vec3 ProbePoint() const;
     void Sound(const std::string& clip);
+    CameraController* Camera() const;
 
     // Lanes, rises and the per-frame steps.
     void MoveHero(bool moveLeft);

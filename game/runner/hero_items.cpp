@@ -5,11 +5,13 @@
 
 #include "engine/core/world.h"
 #include "game/core/modules.h"
+#include "game/core/run_lifecycle.h"
+#include "game/runner/camera_controller.h"
 #include "game/runner/hero_controller.h"
-#include "game/runner/hero_scene.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
+#include "game/track/magnet_controller.h"
 
 namespace lw {
 namespace {
@@ -71,16 +73,17 @@ void HeroController::PickUp(GameObject& item, ItemInformation& info) {
             RunFunctionItem(info.typeItem, x, false);
             return;
         case TypeItems::startTunner:
-            if (scene) scene->SetAllowHoverbike(false);
+            if (lifecycle) lifecycle->SetAllowHoverbike(false);
             return;
         case TypeItems::endTunner:
-            if (scene) scene->SetAllowHoverbike(true);
+            if (lifecycle) lifecycle->SetAllowHoverbike(true);
             return;
         default:
             break;
     }
     if (info.typeItem == TypeItems::coin) {
-        if (scene && scene->DrawnByMagnet(item)) return;
+        // The magnet collects a coin it is drawing in itself.
+        if (const auto* pull = item.GetBehaviour<MoveToMagnet>(); pull && pull->Enabled()) return;
         // A coin already taken shows nothing.
         const GameObject* model = item.Child(0);
         if (model && !model->ActiveSelf()) return;
@@ -103,9 +106,9 @@ void HeroController::FollowGate(const GameObject& followPoint) {
     }
     marker->SetPosition(followPoint.Position());
     marker->SetRotation(followPoint.Rotation());
-    if (scene) {
-        scene->SetObjectFollow(marker);
-        scene->SetTimeFollow(kGateFollowTime);
+    if (CameraController* camera = Camera()) {
+        camera->SetObjectFollow(marker);
+        camera->timeFollow = kGateFollowTime;
     }
     CancelInvoke("SetBackObjectFollow");
     Invoke("SetBackObjectFollow", kGateViewTime);
@@ -115,8 +118,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     switch (codeItem) {
         case TypeItems::coin:
             M::coinPlayer += 1;
-            if (GameObject* text = M::textCoinPlay.Get(); text && scene)
-                scene->SetText(*text, std::to_string(M::coinPlayer));
+            if (GameObject* text = M::textCoinPlay.Get(); text && lifecycle)
+                lifecycle->Widgets().SetText(*text, std::to_string(M::coinPlayer));
             break;
         case TypeItems::key:
             M::totalKey += 1;
@@ -210,11 +213,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 }
 
 void HeroController::UpdateXPoint() {
-    if (GameObject* text = M::textXPointPlay.Get(); text && scene)
+    if (GameObject* text = M::textXPointPlay.Get(); text && lifecycle)
         // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-        scene->SetText(*text, "x" + std::to_string(M::xPointPlayer));
+        lifecycle->Widgets().SetText(*text, "x" + std::to_string(M::xPointPlayer));
 #pragma GCC diagnostic pop
 }
 
@@ -232,7 +235,6 @@ void HeroController::CountMissionToken() {
         M::BonusMissionsChallenge(M::indexBonusMissions, "", M::totalBonusMissions, Vec3(0.0f));
         return;
     }
-    if (scene) scene->UpdateValueMissions();
     SetActive(M::panelMissions, true);
 }
 
@@ -251,7 +253,6 @@ void HeroController::CountChallengeToken() {
         M::BonusMissionsChallenge(M::indexBonusChallenge, "", M::totalBonusChallenge, Vec3(0.0f));
         return;
     }
-    if (scene) scene->UpdateValueChallenge();
     SetActive(M::panelChallenge, true);
     Invoke("AudoHideChallenge", kChallengeShowTime);
 }

@@ -73,6 +73,30 @@ bool HeroLateral::LaneCommandsWait() const {
     return false;
 }
 
+bool HeroLateral::BounceBlocks() const {
+    switch (state) {
+        case S::bouncing:
+        case S::stuck: return true;
+        case S::inLane:
+        case S::changing:
+        case S::held:
+        case S::halted: return false;
+    }
+    return false;
+}
+
+bool HeroLateral::ChangeUnfinished() const {
+    switch (state) {
+        case S::changing:
+        case S::halted: return true;
+        case S::inLane:
+        case S::held:
+        case S::bouncing:
+        case S::stuck: return false;
+    }
+    return false;
+}
+
 bool HeroLateral::UnderWay() const {
     switch (state) {
         case S::changing:

@@ -6,7 +6,8 @@
 namespace lw {
 
 struct HeroLateral {
-    // A new state gets a case in Next and in each query below.
+    // A new state gets its case in Next; the compiler names every switch
+    // still missing it.
     enum class State {
         // Settled on `numberLaneOld`.
         inLane,
@@ -62,9 +63,9 @@ struct HeroLateral {
     // A change or bounce-back is running or stopped half-way: lane commands wait.
     bool LaneCommandsWait() const;
     // A bounce-back is running or stuck: every command waits.
-    bool BounceBlocks() const { return state == State::bouncing || state == State::stuck; }
+    bool BounceBlocks() const;
     // A change has started and not arrived.
-    bool ChangeUnfinished() const { return state == State::changing || state == State::halted; }
+    bool ChangeUnfinished() const;
     // A change or bounce-back counts as under way, so the last settled point stays.
     bool UnderWay() const;
 };

@@ -8,8 +8,8 @@
 #include "engine/anim/clip_player.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
-#include "game/runner/hero_scene.h"
 
 namespace lw {
 namespace {
@@ -54,7 +54,7 @@ void HeroController::MoveHero(bool moveLeft) {
     // During a wall ride a command toward the wall is swallowed.
     if (posture_.TowardWall(moveLeft)) return;
     ResetDown(false, false);
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     // No clamping: an outward move from an edge lane runs until a side blocker bounces it back.
     lateral_.StartChange(moveLeft ? -1 : 1, numSpeedAct * speedMoveLeftRight);
@@ -158,7 +158,7 @@ void HeroController::JumpHero() {
     if (body) body->SetUseGravity(false);
     addMoreMove_ = HeroCommand::none;
     vertical_.TakeOff(speed, maxHeight, timeLerp);
-    if (scene) scene->SetTimeFollow(PoweredFlight() ? timeLerp * y : timeLerp);
+    if (CameraController* camera = Camera()) camera->timeFollow = PoweredFlight() ? timeLerp * y : timeLerp;
 }
 
 void HeroController::RunJumpHero() {
@@ -174,7 +174,7 @@ void HeroController::RunJumpHero() {
     const Vec3 moved = MoveTowards(position, target, vertical_.RiseFrame(FrameTime(GetWorld())));
     Object().SetPosition(moved);
     if (moved.y < vertical_.maxHeightJump) {
-        if (PoweredFlight() && scene) scene->SetTimeFollow(vertical_.timeLerpJump * moved.y);
+        if (CameraController* camera = Camera(); PoweredFlight() && camera) camera->timeFollow = vertical_.timeLerpJump * moved.y;
         return;
     }
     SetFallJumpHero();
@@ -209,7 +209,7 @@ void HeroController::SetFallJumpHero() {
     if (M::useJumper) RemoveJumperItem(true);
     else if (M::useRocket) RemoveRocketItem(true);
     else RemoveCableItem(true);
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
 }
 
 void HeroController::MoveDown(bool checkMoreMove) {
@@ -275,14 +275,14 @@ void HeroController::LeaveGround() {
     if (!posture_.Rolling() && !CheckNearGround(kFallCheckHeight)) {
         vertical_.Step(HeroVertical::Event::fallStarts);
         SetAniFalling();
-        if (scene) scene->ResetTimeFollow();
+        if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     }
 }
 
 void HeroController::HandleOnTerrain() {
     oldPointBefore_ = Vec3(static_cast<float>(lateral_.numberLaneOld) * moveLeftRight, Object().Position().y, 0.0f);
     vertical_.Step(HeroVertical::Event::land);
-    if (scene) scene->ResetTimeFollow();
+    if (CameraController* camera = Camera()) camera->ResetTimeFollow();
     statusHero = StatusHero::run;
 }
 

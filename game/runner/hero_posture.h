@@ -6,7 +6,8 @@
 namespace lw {
 
 struct HeroPosture {
-    // A new state gets a case in Next and in each query.
+    // A new state gets its case in Next; the compiler names every switch
+    // still missing it.
     enum class State {
         standing,
         // Until the roll clip ends or another command starts.
@@ -19,10 +20,10 @@ struct HeroPosture {
 
     enum class Event {
         roll,
-        getUp,          // the roll is over; nothing else changes
+        getUp,  // the roll is over; nothing else changes
         rideWallLeft,
         rideWallRight,
-        leaveWall,      // the wall ride is over; nothing else changes
+        leaveWall,  // the wall ride is over; nothing else changes
     };
 
     State state = State::standing;

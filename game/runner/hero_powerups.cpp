@@ -6,7 +6,6 @@
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
 #include "game/runner/hero_controller.h"
-#include "game/runner/hero_scene.h"
 #include "game/runner/hoverboard.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/power_up_models.h"

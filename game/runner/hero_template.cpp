@@ -124,7 +124,7 @@ void RegisterRunnerPrefabTypes() {
 }
 
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
-                           HeroScene* scene) {
+                           RunLifecycle* lifecycle) {
     RegisterRunnerPrefabTypes();
     const std::filesystem::path file = contentDir / "characters" / (code + ".json");
     GameObject* root = &Instantiate(world, LoadPrefab(file));
@@ -133,7 +133,7 @@ HeroController& CreateHero(World& world, const std::filesystem::path& contentDir
         world.DestroyImmediate(root);
         throw ContentError(file.string(), 1, "the root has no HeroController");
     }
-    hero->scene = scene;
+    hero->lifecycle = lifecycle;
     Modules::mainCharacter = root->Ref();
     return *hero;
 }

@@ -10,7 +10,7 @@
 namespace lw {
 
 class HeroController;
-class HeroScene;
+class RunLifecycle;
 
 // "MeshShape" (a primitive mesh with an offset and a colour), "Rigidbody",
 // "BoxCollider", "AnimationPlayer" and "HeroController" (tuning and clip
@@ -23,6 +23,6 @@ void RegisterRunnerPrefabTypes();
 // SharedAnimations() beforehand. Throws ContentError naming the file and
 // the field for a malformed template or a clip slot naming an unknown clip.
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code = "001",
-                           HeroScene* scene = nullptr);
+                           RunLifecycle* lifecycle = nullptr);
 
 }  // namespace lw

@@ -3,8 +3,9 @@
 // head-start button.
 #include "game/runner/hero_controller.h"
 
+#include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
-#include "game/runner/hero_scene.h"
+#include "game/core/run_lifecycle.h"
 
 namespace lw {
 namespace {
@@ -32,7 +33,7 @@ void HeroController::GuideStep(int fromStep) {
     GameObject* panel = M::panelGameGuide.Get();
     GameObject* text = panel ? M::GetChildObject(panel, "TextGuide") : nullptr;
     auto showText = [&](const char* key) {
-        if (text && scene) scene->SetText(*text, scene->Localised(key));
+        if (text && lifecycle) lifecycle->Widgets().SetText(*text, Localised(key));
     };
     if (fromStep < 4) {
         const GuideChange& change = kGuideChanges[fromStep];
@@ -51,14 +52,13 @@ void HeroController::GuideStep(int fromStep) {
         return;
     }
     showText("playUseHoverbike");
-    if (scene) scene->SetAllowHoverbike(true);
-    if (GameObject* icon = panel ? M::GetChildObject(panel, "IconItemBuy") : nullptr; icon && scene)
-        scene->SetImageEnabled(*icon, true);
+    if (lifecycle) lifecycle->SetAllowHoverbike(true);
+    if (GameObject* icon = panel ? M::GetChildObject(panel, "IconItemBuy") : nullptr; icon && lifecycle)
+        lifecycle->Widgets().SetImageEnabled(*icon, true);
 }
 
 void HeroController::RemoveGuide() {
     if (GameObject* panel = M::panelGameGuide.Get()) panel->SetActive(false);
-    if (scene) scene->ShowMissionsChallenge();
 }
 
 }  // namespace lw

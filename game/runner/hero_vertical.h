@@ -7,8 +7,8 @@ namespace lw {
 
 struct HeroVertical {
     // A jump counts as done once a contact, a roll, a crash or a landing ends
-    // it; only then may the next one start. A new state gets a case in Next
-    // and in each query.
+    // it; only then may the next one start. A new state gets its case in
+    // Next; the compiler names every switch still missing it.
     enum class State {
         // On something; a jump may start.
         grounded,
@@ -16,8 +16,8 @@ struct HeroVertical {
         rising,
         // Still rising, but a contact has done the jump: another may start.
         risingTouched,
-        // Rising touched, and a lane change ended over a gap: the next ground
-        // contact lands the hero.
+        // As risingTouched, after a lane change ended over a gap: the next
+        // ground contact lands the hero.
         risingOverGap,
         // Falling from a jump's top; the jump is not done until a contact.
         falling,

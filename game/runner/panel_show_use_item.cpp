@@ -45,8 +45,7 @@ void PanelShowUseItem::Start() {
 void PanelShowUseItem::ResetTime(Vec2 newTime) {
     timeUseItem = newTime;
     const float seconds = GetWorld().GetRandom().Range(newTime.x, newTime.y);
-    totalTime = M::SecondsToTimePerFrame(RoundToInt(seconds));
-    runTimeCool = 0;
+    cool.Start(M::SecondsToTimePerFrame(RoundToInt(seconds)));
     // A restart while closing keeps the panel and its power-up.
     CancelInvoke("DestroyPanel");
     handleContent = true;
@@ -64,13 +63,13 @@ void PanelShowUseItem::FixedUpdate() {
         GetWorld().Destroy(&Object());
         return;
     }
-    if (runTimeCool >= totalTime) {
+    if (cool.Done()) {
         ShowFill(0.0f);
         if (!IsInvoking("DestroyPanel")) SetClosePanel();
         return;
     }
-    if (Counts()) ++runTimeCool;
-    ShowFill(totalTime > 0 ? float(totalTime - runTimeCool) / float(totalTime) : 0.0f);
+    if (Counts()) cool.Step();
+    ShowFill(cool.FractionLeft());
 }
 
 void PanelShowUseItem::ShowFill(float fill) {
@@ -107,7 +106,7 @@ void PanelShowUseItem::DestroyPanel() {
 
 void PanelShowUseItem::RemovePanel(bool handleContentInput) {
     handleContent = handleContentInput;
-    runTimeCool = totalTime;
+    cool.Finish();
 }
 
 bool PanelShowUseItem::IsShowing(TypeItems codeItem) {
@@ -123,11 +122,8 @@ void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
 
 void ShowItemPanel(TypeItems codeItem, int icon) {
     const auto index = static_cast<std::size_t>(icon);
-    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle());
-}
-
-void InstallPanelShowUseItem() {
-    M::addTimerPanel = [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); };
+    M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle(),
+                        [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); });
 }
 
 }  // namespace lw

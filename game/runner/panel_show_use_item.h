@@ -4,14 +4,14 @@
 #pragma once
 
 #include "game/core/modules_feedback.h"
+#include "game/core/step_countdown.h"
 
 namespace lw {
 
 class PanelShowUseItem : public ItemTimerPanel {
 public:
-    // Duration in physics steps, and the steps counted so far.
-    int totalTime = 0;
-    int runTimeCool = 0;
+    // The duration in physics steps and the steps counted so far.
+    StepCountdown cool;
     // Whether closing also ends the power-up on the hero.
     bool handleContent = true;
 
@@ -37,11 +37,8 @@ private:
 };
 
 // Modules.SetPanelShowItem with icon `icon` of Modules.listIconItem (none
-// past the list's end): 0 hoverboard, 1 sneakers, 2 magnet, 3 jetpack,
-// 4 multiplier, 5 cable ride.
+// past the list's end), its new panel counting down: 0 hoverboard,
+// 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 cable ride.
 void ShowItemPanel(TypeItems codeItem, int icon);
-
-// Makes Modules.SetPanelShowItem give its new panels this countdown.
-void InstallPanelShowUseItem();
 
 }  // namespace lw

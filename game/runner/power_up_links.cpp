@@ -7,8 +7,8 @@
 
 #include "engine/driver/field_registry.h"
 #include "engine/scene_physics/scene_physics.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/power_up_models.h"
@@ -109,7 +109,7 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
     for (const auto& [name, type] : kTimedKinds) {
         fields.Add(std::string("panel.") + name, [type = type] {
             for (const PanelShowUseItem* panel : Panels())
-                if (panel->codeItemNow == type) return Json(std::max(panel->totalTime - panel->runTimeCool, 0));
+                if (panel->codeItemNow == type) return Json(panel->cool.Left());
             return Json(-1);
         });
     }
@@ -120,9 +120,9 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
 }
 
 void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
-                     FieldRegistry& fields) {
+                     FieldRegistry& fields, ScenePorts& ports) {
     BuildPowerUps(world, contentDir, camera);
-    MainPageLinks::heroRunFunctionItem = [](TypeItems item) {
+    ports.heroRunFunctionItem = [](TypeItems item) {
         if (HeroController* hero = Hero()) hero->RunFunctionItem(item, hero->Object().Position().x, true);
     };
     RegisterPowerUpFields(fields);

@@ -9,12 +9,13 @@
 namespace lw {
 
 class FieldRegistry;
+class ScenePorts;
 
 // Once per main scene, after the HUD's feedback templates and before the
 // run starts: BuildPowerUps (speed lines under `camera`), the item buttons'
-// HeroController.RunFunctionItem on Modules.mainCharacter, and the fields.
+// port to HeroController.RunFunctionItem on Modules.mainCharacter, and the fields.
 void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
-                     FieldRegistry& fields);
+                     FieldRegistry& fields, ScenePorts& ports);
 
 // "panel.<kind>": physics steps left on that power-up's timer panel, -1 when
 // none is open (kinds: sneaker, magnet, jetpack, xpoint, hoverboard,

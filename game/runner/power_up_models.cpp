@@ -10,7 +10,6 @@
 #include "game/core/modules.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/hoverboard.h"
-#include "game/runner/panel_show_use_item.h"
 
 namespace lw {
 namespace {
@@ -133,7 +132,6 @@ void RegisterPowerUpPrefabTypes() {
 
 void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera) {
     RegisterRunnerPrefabTypes();
-    InstallPanelShowUseItem();
     const fs::path items = contentDir / "items";
     GameObject& holder = world.Create("PowerUpTemplates");
     holder.SetActive(false);

@@ -17,7 +17,7 @@ void RegisterPowerUpPrefabTypes();
 
 // Once per main scene: the templates in an inactive holder, handed to
 // Modules (itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable,
-// listSkisUse, parSpeedFly under `camera`), and the timer panels' countdown.
+// listSkisUse, parSpeedFly under `camera`).
 // Throws ContentError naming the file for a malformed template.
 void BuildPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera);
 

@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "game/core/modules.h"
 #include "game/track/start_rules.h"
-#include "game/track/track_hooks.h"
 
 namespace lw {
 
@@ -51,7 +50,7 @@ void BarrierController::FixedUpdate() {
     const Vec3 hero = HeroPosition();
     const Vec3 me = self.Position();
     if (std::abs(hero.y - me.y) < 7.0f && std::abs(hero.x - me.x) < 5.0f && RandomRange(0, 100) < percentPlay) {
-        if (!audioHorn.empty() && TrackHooks::playAudioClipFree) TrackHooks::playAudioClipFree(audioHorn, false);
+        if (!audioHorn.empty()) Modules::PlayAudioClipFree(audioHorn, false);
         if (GameObject* lights = listLights.Get()) lights->SetActive(true);
     }
 }

@@ -12,21 +12,22 @@ void CreatePoolTerrains::Awake() { GetWorld().KeepOnLoad(&Object()); }
 
 void CreatePoolTerrains::CallStart() {
     indexI_ = indexJ_ = 0;
-    totalObject_ = runTime_ = 0;
     listUseTerrain_.clear();
     listTerrainNow_.clear();
-    for (const auto& scene : listSceneTerrain) totalObject_ += int(scene.size());
+    int total = 0;
+    for (const auto& scene : listSceneTerrain) total += int(scene.size());
+    built_.Start(total);
     mesStart_ = true;
 }
 
 float CreatePoolTerrains::GetPercent() const {
     // Nothing to build is a finished build, not a division by zero.
-    if (totalObject_ == 0) return 1.0f;
-    return float(runTime_) / float(totalObject_);
+    if (built_.Total() == 0) return 1.0f;
+    return float(built_.Counted()) / float(built_.Total());
 }
 
 void CreatePoolTerrains::FixedUpdate() {
-    if (!mesStart_ || runTime_ >= totalObject_) return;
+    if (!mesStart_ || built_.Done()) return;
     SkipEmptyScenes();
     const std::string& code = listSceneTerrain[indexI_][indexJ_];
     const ChunkTemplate* found = nullptr;
@@ -44,7 +45,7 @@ void CreatePoolTerrains::FixedUpdate() {
         LogError("terrain pool: no template for chunk code \"" + code + "\"");
         listTerrainNow_.emplace_back();
     }
-    ++runTime_;
+    built_.Step();
     if (++indexJ_ >= listSceneTerrain[indexI_].size()) {
         listUseTerrain_.push_back(std::move(listTerrainNow_));
         listTerrainNow_ = {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "game/core/step_countdown.h"
 #include "game/track/chunk_content.h"
 
 namespace lw {
@@ -24,14 +25,13 @@ public:
 
     // Entry i of a scene is the chunk for code i; none where a code had no template.
     const std::vector<std::vector<ObjectRef>>& ListUseTerrain() const { return listUseTerrain_; }
-    bool Done() const { return mesStart_ && runTime_ >= totalObject_; }
+    bool Done() const { return mesStart_ && built_.Done(); }
 
 private:
     void SkipEmptyScenes();
 
     std::vector<std::vector<ObjectRef>> listUseTerrain_;
-    int totalObject_ = 0;
-    int runTime_ = 0;
+    StepCountdown built_;  // chunks of the whole pool
     bool mesStart_ = false;
     std::size_t indexI_ = 0;
     std::size_t indexJ_ = 0;

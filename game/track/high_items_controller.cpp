@@ -8,7 +8,6 @@
 #include "game/core/rounding.h"
 #include "game/track/item_information.h"
 #include "game/track/terrain_controller.h"
-#include "game/track/track_hooks.h"
 
 namespace lw {
 namespace {
@@ -156,8 +155,7 @@ bool ParticleBurst::IsPlay() const {
 }
 
 void ParticleBurst::Play(bool isCoins, bool withSound) {
-    if (withSound && !audioPlay.empty() && TrackHooks::playAudioClipFree)
-        TrackHooks::playAudioClipFree(audioPlay, isCoins);
+    if (withSound && !audioPlay.empty()) Modules::PlayAudioClipFree(audioPlay, isCoins);
     Object().SetActive(true);
     if (ParticleEmitter* e = Object().GetBehaviourInChildren<ParticleEmitter>()) e->emitting = true;
     Invoke("StopEmitting", duration);

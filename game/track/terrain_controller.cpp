@@ -11,9 +11,9 @@
 #include "engine/core/world.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/terrain_information.h"
-#include "game/track/track_hooks.h"
 
 namespace lw {
 namespace {
@@ -166,7 +166,7 @@ void TerrainController::EndBonusBuildUp(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront_ = 1;
     AddNewTerrain(handleSafe);
-    if (TrackHooks::showMessageBonusRoad) TrackHooks::showMessageBonusRoad(2);
+    Modules::ShowMessageBonusRoad(2);
 }
 
 void TerrainController::LateUpdate() {
@@ -246,14 +246,14 @@ void TerrainController::CreateEffectAvatar(const std::string& text) {
     const double now = GetWorld().GetClock().Time();
     if (now - oldTimeEffect_ < 0.2) return;
     oldTimeEffect_ = now;
-    if (TrackHooks::createEffectAvatar) TrackHooks::createEffectAvatar(text);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->createEffectAvatar) ports->createEffectAvatar(text);
 }
 
 void TerrainController::LoadImage(const std::string& url) {
     const double now = GetWorld().GetClock().Time();
     if (now - oldTimeLoad_ < 0.2) return;
     oldTimeLoad_ = now;
-    if (url != "Null" && TrackHooks::loadAvatar) TrackHooks::loadAvatar(url);
+    if (ScenePorts* ports = CurrentPorts(); url != "Null" && ports && ports->loadAvatar) ports->loadAvatar(url);
 }
 
 void TerrainController::UpdateSpeedMap() {
@@ -360,7 +360,8 @@ TrackResumePoint TerrainController::GetPointRunTerrain() {
         point.pendingCodes = listCodeTerrain;
         return point;
     }
-    const float ground = TrackHooks::heroGroundNear ? TrackHooks::heroGroundNear() : 0.0f;
+    const ScenePorts* ports = CurrentPorts();
+    const float ground = ports && ports->heroGroundNear ? ports->heroGroundNear() : 0.0f;
     listCodeTerrain.clear();
     const std::vector<ObjectRef>* pool = ScenePool(indexScenesNow);
     const int poolCount = pool ? int(pool->size()) : 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 

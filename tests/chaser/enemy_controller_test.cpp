@@ -86,7 +86,7 @@ TEST_F(ChaserTest, DropsBackAfterTimeFarEnemyAndHidesOnArrival) {
     EXPECT_EQ(ChaserZ(), chaser_->pointZNear);
     ASSERT_GT(FramesUntil([] { return M::distanceEnemy == 2; }, 30), 0);
     Frames(1);
-    EXPECT_EQ(chaserSounds_, std::vector<AudioClipHandle>{"po_far"});
+    EXPECT_EQ(ChaserSounds(), std::vector<AudioClipHandle>{M::audioPoFar});
     EXPECT_TRUE(chaser_->MeshShown()) << "hidden only once it has arrived";
     const float speed = static_cast<float>(chaser_->speedMoveNearFar) * M::speedGame;
     const float seconds = (chaser_->pointZNear - chaser_->pointZFar) / speed;
@@ -110,8 +110,8 @@ TEST_F(ChaserTest, StageChangesMoveTheChaser) {
         bool shownAtEnd;
     };
     const Case cases[] = {
-        {"closing in from far", 2, 1, {"po_near"}, true, true, true},
-        {"dropping back from near", 1, 2, {"po_far"}, true, false, false},
+        {"closing in from far", 2, 1, {M::audioPoNear}, true, true, true},
+        {"dropping back from near", 1, 2, {M::audioPoFar}, true, false, false},
         {"caught: no move, no sound", 1, 0, {}, true, true, true},
     };
     for (const Case& c : cases) {
@@ -121,10 +121,10 @@ TEST_F(ChaserTest, StageChangesMoveTheChaser) {
         Frames(2);  // the chaser reacts to the stage it was placed at
         chaser_->SetNearFarPoint(false);
         ASSERT_FALSE(chaser_->MoveNearFarRunning());
-        chaserSounds_.clear();
+        ChaserSounds().clear();
         M::distanceEnemy = c.to;
         Frames(1);
-        EXPECT_EQ(chaserSounds_, c.sounds);
+        EXPECT_EQ(ChaserSounds(), c.sounds);
         EXPECT_EQ(chaser_->MeshShown(), c.shownAtOnce);
         Frames(120);
         EXPECT_EQ(ChaserZ(), c.endsNear ? chaser_->pointZNear : chaser_->pointZFar);

@@ -10,10 +10,12 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/core/game_context.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
+#include "game/core/scene_ports.h"
 #include "tests/prefs/temp_folder.h"
+#include "tests/support/runtime_game.h"
+#include "tests/support/test_platform.h"
 
 namespace lw {
 namespace {
@@ -33,15 +35,12 @@ protected:
         options.storeFolder = folder_.Path();
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, {}, {}});
-        SetGame(game_.get());
-        MainPageLinks::heroUseSkis = [this] { ++mounts_; };
-        page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>();
+        game_ = std::make_unique<GameContext>(test::RuntimeGame(*runtime_, platform_));
+        OpenScenePorts(runtime_->GetWorld()).heroUseSkis = [this] { ++mounts_; };
+        page_ = &runtime_->GetWorld().Create("MainCamera").AddBehaviour<PageMainGame>(game_.get());
         runtime_->GetWorld().Step(0.0);
     }
     void TearDown() override {
-        MainPageLinks::heroUseSkis = nullptr;
-        SetGame(nullptr);
         page_ = nullptr;
         game_.reset();
         runtime_.reset();
@@ -64,6 +63,7 @@ protected:
 
     test::TempFolder folder_;
     std::unique_ptr<Runtime> runtime_;
+    test::TestPlatform platform_;
     std::unique_ptr<GameContext> game_;
     PageMainGame* page_ = nullptr;
     int mounts_ = 0;

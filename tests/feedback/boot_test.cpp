@@ -28,15 +28,13 @@ protected:
         std::filesystem::remove_all(folder);
         store = std::make_unique<Preferences>(folder);
         SaveLoadData::UseStore(store.get());
-        M::localClock = [this] { return now; };
     }
     void TearDown() override {
         SaveLoadData::UseStore(nullptr);
-        M::localClock = SystemLocalTime;
         store.reset();
         std::filesystem::remove_all(folder);
     }
-    void Launch() { world.Create("Loader").AddBehaviour<LoadDataGame>("TESTDEVICE01", ObjectRef{}); }
+    void Launch() { world.Create("Loader").AddBehaviour<LoadDataGame>("TESTDEVICE01", now, ObjectRef{}); }
 
     std::filesystem::path folder;
     std::unique_ptr<Preferences> store;
@@ -47,14 +45,14 @@ TEST_F(Boot, FirstLaunchStartsBothRewardTimersAndLaterOnesLeaveThem) {
     Launch();
     EXPECT_EQ(M::totalUseGame, 1);
     EXPECT_EQ(store->GetInt("SaveTotalUseGame"), 1);
-    EXPECT_EQ(M::LoadOldDateTime("GetSkis"), now);
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), now);
+    EXPECT_EQ(M::LoadOldDateTime("GetSkis", now), now);
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now), now);
     const LocalDateTime first = now;
     now.day = 9;
     Launch();
     EXPECT_EQ(M::totalUseGame, 2);
-    EXPECT_EQ(M::LoadOldDateTime("GetSkis"), first);
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), first);
+    EXPECT_EQ(M::LoadOldDateTime("GetSkis", now), first);
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now), first);
 }
 
 TEST_F(Boot, LaunchCounterStopsAt1000) {

@@ -13,6 +13,8 @@
 #include "game/language/all_languages.h"
 #include "tests/feedback/feedback_fixture.h"
 #include "tests/prefs/temp_folder.h"
+#include "tests/support/runtime_game.h"
+#include "tests/support/test_platform.h"
 
 namespace lw::test {
 namespace {
@@ -30,14 +32,13 @@ protected:
         options.deviceId = "TESTDEVICE01";
         runtime = std::make_unique<Runtime>(options);
         LoadLanguageFonts(runtime->Fonts());
-        game = std::make_unique<GameContext>(GameContext{*runtime, SourceDir() / "content", {}});
-        SetGame(game.get());
+        game = std::make_unique<GameContext>(RuntimeGame(*runtime, platform, SourceDir() / "content"));
         page = &BuildMainPage(*game);
         BuildFeedback(*game, *page);
+        runtime->onFocusLost = [pageObject = page->ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
         Frames(5);
     }
     void TearDown() override {
-        SetGame(nullptr);
         runtime->GetWorld().DestroyAll();
         game.reset();
         runtime.reset();
@@ -50,6 +51,7 @@ protected:
 
     TempFolder folder;
     std::unique_ptr<Runtime> runtime;
+    TestPlatform platform;
     std::unique_ptr<GameContext> game;
     PageMainGame* page = nullptr;
 };

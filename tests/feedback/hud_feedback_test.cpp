@@ -7,6 +7,7 @@
 #include "game/core/effect_up_score.h"
 #include "game/core/feedback_builder.h"
 #include "game/core/modules.h"
+#include "game/core/page_main_game.h"
 #include "game/core/save_load_data.h"
 #include "tests/feedback/feedback_fixture.h"
 
@@ -86,9 +87,13 @@ TEST_F(HudFeedback, RewardsRoundCoinsAndCapOnlyTheAddedAmount) {
 
 TEST_F(HudFeedback, RewardPanelShowsTheIconAndHidesAnEmptyCaption) {
     M::listIconBonus = {"iconCoin", "iconKey"};
-    int rebuilt = 0;
-    M::reCreateButtonItemBuys = [&] { ++rebuilt; };
+    // Rebuilding the run-start item buttons locks the hoverbike again.
+    GameObject& camera = world.Create("MainCamera");
+    camera.tag = "MainCamera";
+    camera.AddBehaviour<PageMainGame>();
+    M::allowUseHoverbike = true;
     M::BonusMissionsChallenge(kRewardKeys, "", 3, Vec3(0.0f));
+    EXPECT_TRUE(M::allowUseHoverbike) << "keys leave the item buttons alone";
     GameObject* contents = M::panelBonus->Child(1);
     EXPECT_EQ(WidgetOf<ui::Image>(contents->Child(0))->sprite, "iconKey");
     EXPECT_FALSE(contents->Child(2)->ActiveSelf());
@@ -96,8 +101,8 @@ TEST_F(HudFeedback, RewardPanelShowsTheIconAndHidesAnEmptyCaption) {
     EXPECT_EQ(WidgetOf<ui::Image>(contents->Child(0))->sprite, "") << "no icon past the list's end";
     EXPECT_TRUE(contents->Child(2)->ActiveSelf());
     EXPECT_EQ(WidgetOf<ui::Text>(contents->Child(2))->content, "Mission");
-    EXPECT_EQ(rebuilt, 1);
-    M::reCreateButtonItemBuys = nullptr;
+    EXPECT_FALSE(M::allowUseHoverbike) << "a booster rebuilds the item buttons";
+    world.DestroyImmediate(&camera);
     const int keys = M::totalKey;
     M::BonusMissionsChallenge(7, "", 3, Vec3(0.0f));
     EXPECT_EQ(M::totalKey, keys) << "an unknown kind grants nothing";

@@ -15,8 +15,6 @@
 namespace lw::test {
 namespace {
 
-using nlohmann::json;
-
 SoundRecipe Recipe(const char* text) {
     return ParseSoundRecipes(JsonDocument::Parse(std::string(R"({"sounds": {"s": )") + text + "}}", "t.json"))
         .sounds.at("s");

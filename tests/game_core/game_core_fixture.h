@@ -27,13 +27,11 @@ protected:
         // clear the track's resume point at the first relaunch.
         store_->SetInt("SaveVersionCode", Modules::versionCode);
         SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId(kDevice);
-        Modules::localClock = [this] { return now_; };
         Modules::languages = StoreLanguages{};
     }
 
     void TearDown() override {
         SaveLoadData::UseStore(nullptr);
-        Modules::localClock = SystemLocalTime;
         store_.reset();
         folder_.reset();
         ResetModules();
@@ -47,7 +45,7 @@ protected:
         store_ = std::make_unique<Preferences>(folder_->Path());
         SaveLoadData::UseStore(store_.get());
         ResetModules();
-        Modules::LoadDataSave(device);
+        Modules::LoadDataSave(device, now_);
     }
 
     Preferences& Store() { return *store_; }

@@ -218,7 +218,8 @@ TEST_F(ProgressStoreTest, DeviceLanguageIsTakenOnceWithoutLosingSettings) {
     M::SaveSettingValue();
 
     M::languages.deviceLanguageCode = "FR";
-    M::languages.noNameText = [](int language) { return "NoName" + std::to_string(language); };
+    M::languages.noNameTexts.clear();
+    for (int language = 0; language < 11; ++language) M::languages.noNameTexts.push_back("NoName" + std::to_string(language));
     Relaunch();
     EXPECT_EQ(M::indexLanguage, 2);
     EXPECT_EQ(M::autoCheckLang, 0);
@@ -245,23 +246,23 @@ TEST_F(ProgressStoreTest, StoredLanguageCodeSelectsItsLanguage) {
 }
 
 TEST_F(ProgressStoreTest, DateRecordsFallBackToNow) {
-    M::SaveNewDateTime("GetKey");
+    M::SaveNewDateTime("GetKey", now_);
     const LocalDateTime saved = now_;
     now_ = {2026, 4, 1, 12, 0, 0};
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), saved);
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now_), saved);
 
-    EXPECT_EQ(M::LoadOldDateTime("GetSkis"), now_) << "no record at all";
+    EXPECT_EQ(M::LoadOldDateTime("GetSkis", now_), now_) << "no record at all";
 
     Store().SetInt("GetKeyMonth", 13);
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), now_) << "an impossible month";
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now_), now_) << "an impossible month";
     Store().SetInt("GetKeyMonth", 2);
     Store().SetInt("GetKeyDay", 30);
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), now_) << "the 30th of February";
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now_), now_) << "the 30th of February";
 
     Store().DeleteKey("GetKeyDay");
     Store().SetInt("GetKeyMonth", 3);
     const LocalDateTime mixed{saved.year, 3, now_.day, saved.hour, saved.minute, saved.second};
-    EXPECT_EQ(M::LoadOldDateTime("GetKey"), mixed) << "a missing component comes from now";
+    EXPECT_EQ(M::LoadOldDateTime("GetKey", now_), mixed) << "a missing component comes from now";
 }
 
 }  // namespace

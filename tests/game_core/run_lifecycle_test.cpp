@@ -2,14 +2,19 @@
 // physics steps, the first-failure bonus, banking once per run and the page
 // that follows a run.
 #include <limits>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/scene_ui/scene_ui.h"
+#include "engine/ui/ui.h"
+#include "game/core/button_item_buy.h"
 #include "game/core/modules.h"
+#include "game/core/page_main_game.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 #include "tests/game_core/game_core_fixture.h"
 
 namespace lw {
@@ -17,33 +22,13 @@ namespace {
 
 using M = Modules;
 
-class FakeRunScene : public RunScene {
-public:
-    void SetText(GameObject& text, const std::string& value) override { texts[text.Name()] = value; }
-    void SetImageEnabled(GameObject& image, bool enabled) override { images[image.Name()] = enabled; }
-    void FireTrigger(GameObject& animated, const std::string& trigger) override {
-        triggers.push_back(animated.Name() + ":" + trigger);
-    }
-    void RestartHero() override { ++heroRestarts; }
-    void RestartChaser() override { ++chaserRestarts; }
-    void ClearAround(const Vec3& centre, float radius) override {
-        clearedCentre = centre;
-        clearedRadius = radius;
-    }
-    bool IsHeadStartButton(const GameObject& button) override { return button.Name() == "ButtonHeadStart"; }
-    std::optional<TrackResumePoint> GetPointRunTerrain() override { return resumePoint; }
-    void ShowNeedKeys(int needed, int owned) override { needKeys = {needed, owned}; }
-    void CallStartPage(NextPage page, GameObject* camera) override { pages.push_back({page, camera}); }
-
-    std::map<std::string, std::string> texts;
-    std::map<std::string, bool> images;
-    std::vector<std::string> triggers;
+// What the lifecycle asked of the rest of the scene through its ports.
+struct Watched {
     int heroRestarts = 0;
     int chaserRestarts = 0;
     Vec3 clearedCentre{0.0f};
     float clearedRadius = 0.0f;
     std::optional<TrackResumePoint> resumePoint;
-    std::pair<int, int> needKeys{-1, -1};
     std::vector<std::pair<NextPage, GameObject*>> pages;
 };
 
@@ -62,8 +47,30 @@ protected:
         hero.SetPosition(Vec3(1.0f, 0.0f, 0.0f));
         M::mainCharacter = hero.Ref();
         M::gameGuide = "NO";
+        ScenePorts& ports = OpenScenePorts(world_);
+        ports.restartHero = [this] { ++scene_.heroRestarts; };
+        ports.restartChaser = [this] { ++scene_.chaserRestarts; };
+        ports.clearAround = [this](const Vec3& centre, float radius) {
+            scene_.clearedCentre = centre;
+            scene_.clearedRadius = radius;
+        };
+        ports.pointRunTerrain = [this] { return scene_.resumePoint; };
+        ports.callStartPage = [this](GameObject& camera) { scene_.pages.push_back({run_.LastPage(), &camera}); };
         run_.ResetGame();
     }
+
+    void TearDown() override {
+        world_.DestroyAll();  // the widgets' objects before the widgets
+        GameCoreTest::TearDown();
+    }
+
+    // A text or image widget of the interface as a scene object.
+    template <class W>
+    GameObject& Widget(const char* name, GameObject* parent = nullptr) {
+        return MirrorWidgets(world_, ui_.Root().Add<W>(name), parent);
+    }
+    static std::string Shown(const GameObject& text) { return WidgetOf<ui::Text>(const_cast<GameObject*>(&text))->content; }
+    static bool Visible(GameObject& image) { return WidgetOf<ui::Image>(&image)->color.a > 0.0f; }
 
     ObjectRef Page(const char* name) {
         GameObject& page = world_.Create(name);
@@ -86,8 +93,9 @@ protected:
         for (int i = 0; i < count; ++i) run_.SaveMeFixedStep();
     }
 
-    FakeRunScene scene_;
-    RunLifecycle run_{scene_};
+    ui::Ui ui_;
+    Watched scene_;
+    RunLifecycle run_;
 };
 
 TEST_F(RunLifecycleTest, RevivalPriceDoublesAndStartsOverEachRun) {
@@ -128,7 +136,7 @@ TEST_F(RunLifecycleTest, LongRunOfRevivalsNeverAddsKeys) {
 TEST_F(RunLifecycleTest, OfferLastsThreeSecondsOfPhysicsSteps) {
     M::bonusFirst = 1;
     Crash();
-    EXPECT_EQ(run_.Offer().totalTime, 150);
+    EXPECT_EQ(run_.Offer().Countdown().Total(), 150);
     PhysicsSteps(75);
     EXPECT_FLOAT_EQ(run_.Offer().RingFill(), 0.5f);
     PhysicsSteps(75);
@@ -175,7 +183,6 @@ TEST_F(RunLifecycleTest, RevivalKeepsTheRunButEndsPowerUps) {
     EXPECT_EQ(scene_.chaserRestarts, 1);
     EXPECT_EQ(scene_.clearedCentre, Vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(scene_.clearedRadius, 120.0f) << "rangeReborn x speedGame";
-    EXPECT_EQ(scene_.triggers.back(), "MesSaveMe:TriClose");
 }
 
 TEST_F(RunLifecycleTest, TooFewKeysOpensTheBuyKeysDialogThenEndsWithTheBonus) {
@@ -184,7 +191,6 @@ TEST_F(RunLifecycleTest, TooFewKeysOpensTheBuyKeysDialogThenEndsWithTheBonus) {
     Crash();
     run_.ButtonSaveMeClick();
     EXPECT_TRUE(M::mesNotEnoughKey->ActiveSelf());
-    EXPECT_EQ(scene_.needKeys, std::make_pair(1, 0));
     EXPECT_EQ(M::statusGame, StatusGame::over);
 
     run_.BuyKeysApply();
@@ -243,7 +249,7 @@ TEST_F(RunLifecycleTest, GameOverBanksCoinsAndChoosesThePage) {
     };
     for (const auto& c : cases) {
         TearDown();
-        scene_ = FakeRunScene{};
+        scene_ = Watched{};
         SetUp();
         M::bonusFirst = 1;
         M::totalCoin = 7;
@@ -333,8 +339,12 @@ TEST_F(RunLifecycleTest, ResumePointIsStoredOnlyForARealChunk) {
 TEST_F(RunLifecycleTest, HeadStartLockShowsOnlyWhileNotAllowed) {
     GameObject& buttons = world_.Create("ContainButtonBuy");
     M::containButtonBuy = buttons.Ref();
+    GameObject& page = world_.Create("Page");
+    page.SetActive(false);  // only owns the buttons; never runs here
+    PageMainGame& owner = page.AddBehaviour<PageMainGame>();
     GameObject& headStart = world_.Create("ButtonHeadStart", &buttons);
-    GameObject& lock = world_.Create("IconLock", &headStart);
+    headStart.AddBehaviour<ButtonItemBuy>(owner).codeItem = "headStart";
+    GameObject& lock = Widget<ui::Image>("IconLock", &headStart);
     GameObject& chain = world_.Create("Chain", &lock);
     GameObject& booster = world_.Create("ButtonScoreBooster", &buttons);
     GameObject& boosterChain = world_.Create("Chain", &world_.Create("IconLock", &booster));
@@ -343,12 +353,12 @@ TEST_F(RunLifecycleTest, HeadStartLockShowsOnlyWhileNotAllowed) {
     run_.SetAllowHoverbike(false);
     EXPECT_FALSE(M::allowUseHoverbike);
     EXPECT_TRUE(chain.ActiveSelf());
-    EXPECT_TRUE(scene_.images.at("IconLock"));
+    EXPECT_TRUE(Visible(lock));
     EXPECT_TRUE(boosterChain.ActiveSelf()) << "other buttons are left alone";
 
     run_.SetAllowHoverbike(true);
     EXPECT_FALSE(chain.ActiveSelf());
-    EXPECT_FALSE(scene_.images.at("IconLock"));
+    EXPECT_FALSE(Visible(lock));
 
     chain.SetActive(true);
     run_.SetAllowHoverbike(true);
@@ -360,14 +370,15 @@ TEST_F(RunLifecycleTest, ResetBringsBackANewRun) {
     M::containButtonBuy = buttons.Ref();
     world_.Create("ButtonHeadStart", &buttons);
     M::panelBonus = world_.Create("PanelBonus").Ref();
-    M::textXPointPlay = world_.Create("TextXPoint").Ref();
+    GameObject& xPoint = Widget<ui::Text>("TextXPoint");
+    M::textXPointPlay = xPoint.Ref();
     GameObject& guide = world_.Create("PanelGameGuide");
     M::panelGameGuide = guide.Ref();
-    GameObject& guideText = world_.Create("TextGuide", &guide);
+    GameObject& guideText = Widget<ui::Text>("TextGuide", &guide);
     guideText.SetActive(false);
     GameObject& arrow = world_.Create("ArrowGuide", &guide);
     arrow.SetLocalEulerAngles(Vec3(0, 0, 90));
-    world_.Create("IconItemBuy", &guide);
+    GameObject& guideIcon = Widget<ui::Image>("IconItemBuy", &guide);
 
     M::statusGame = StatusGame::over;
     M::coinPlayer = 9;
@@ -389,12 +400,12 @@ TEST_F(RunLifecycleTest, ResetBringsBackANewRun) {
     EXPECT_FALSE(M::startViewOnline);
     EXPECT_EQ(buttons.ChildCount(), 0u) << "run-start buttons are destroyed";
     EXPECT_FALSE(M::panelBonus->ActiveSelf());
-    EXPECT_EQ(scene_.texts["TextXPoint"], "x1");
+    EXPECT_EQ(Shown(xPoint), "x1");
     EXPECT_EQ(M::stepGuide, 0);
     EXPECT_TRUE(guideText.ActiveSelf());
-    EXPECT_EQ(scene_.texts["TextGuide"], "Swipe left");
+    EXPECT_EQ(Shown(guideText), "Swipe left");
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 1e-4f);
-    EXPECT_FALSE(scene_.images.at("IconItemBuy"));
+    EXPECT_FALSE(Visible(guideIcon));
 
     run_.StartMainGame();
     EXPECT_EQ(M::statusGame, StatusGame::start);

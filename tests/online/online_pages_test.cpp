@@ -8,17 +8,18 @@
 #include <cstdlib>
 
 #include "engine/scene_ui/scene_ui.h"
-#include "game/core/main_page_links.h"
 #include "game/core/modules.h"
 #include "game/core/save_load_data.h"
+#include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/get_country_player.h"
 #include "game/online/load_list_enemy.h"
 #include "game/online/online_pages.h"
 #include "game/online/page_achievement.h"
 #include "game/online/page_high_score.h"
-#include "game/online/rewarded_video.h"
 #include "tests/online/live_service.h"
+#include "tests/support/runtime_game.h"
+#include "tests/support/test_platform.h"
 
 namespace lw::testing {
 namespace {
@@ -42,21 +43,16 @@ protected:
         options.deviceId = "TESTDEVICE01";
         runtime_ = std::make_unique<Runtime>(options);
         LoadLanguageFonts(runtime_->Fonts());
-        game_ = std::make_unique<GameContext>(GameContext{*runtime_, Content(), {}});
-        SetGame(game_.get());
+        game_ = std::make_unique<GameContext>(lw::test::RuntimeGame(*runtime_, platform_, Content()));
         SaveLoadData::UseStore(&runtime_->Prefs());
         SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("TESTDEVICE01");
         service_.UseInGame();
-        MainPageLinks::callStartPage = nullptr;
-        pages_ = BuildOnlinePages(*game_);
+        pages_ = BuildOnlinePages(*game_, *runtime_, OpenScenePorts(runtime_->GetWorld()));
         RegisterOnlineFields(runtime_->Fields());
         Frames(1);  // starts: the country code is stored
     }
     void TearDown() override {
-        MainPageLinks::callStartPage = nullptr;
-        RewardedVideo::show = [](std::function<void(bool)> finished) { finished(false); };
         SaveLoadData::UseStore(nullptr);
-        SetGame(nullptr);
         game_.reset();
         runtime_.reset();
         std::error_code ec;
@@ -98,6 +94,7 @@ protected:
     std::filesystem::path folder_;
     LiveService service_;
     std::unique_ptr<Runtime> runtime_;
+    lw::test::TestPlatform platform_;
     std::unique_ptr<GameContext> game_;
     OnlinePages pages_;
 };
@@ -152,11 +149,7 @@ TEST_F(OnlinePagesTest, TheDoubleCoinOfferBlinksAfterARunAndPaysOnceSavedAtOnce)
     Frames(30);
     EXPECT_EQ(button->color, first);
 
-    int videos = 0;
-    RewardedVideo::show = [&](std::function<void(bool)> finished) {
-        ++videos;
-        finished(true);
-    };
+    platform_.videoEarnsReward = true;
     page.DoubleCoins();
     EXPECT_EQ(Modules::itemBonusViewAds, "DoubleCoins");
     EXPECT_EQ(Modules::totalCoin, 130);

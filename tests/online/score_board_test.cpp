@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/http/fake_http_client.h"
@@ -87,6 +88,21 @@ TEST_F(ScoreBoardTest, NoAvatarFetchesWhenThePageIsNotShown) {
     ShowScoreList(board, {{"a", "http://img.example/a.png", "9", 0}}, false);
     EXPECT_TRUE(http.SentRequests().empty());
     EXPECT_EQ(board.shownNames.size(), 1u);
+}
+
+TEST_F(ScoreBoardTest, ABrokenTemplateIsAnErrorAtOnceNotAnEmptyList) {
+    CheckLeaderboardTemplates(board);
+    const std::string broken = ::testing::TempDir() + "score_row_broken.json";
+    std::ofstream(broken) << "{\"kind\": \"Button\",\n \"name\": }";
+    board.rowTemplate = broken;
+    try {
+        CheckLeaderboardTemplates(board);
+        ADD_FAILURE() << "a broken row file passed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(broken + ":2: not valid JSON", 0), 0u) << e.what();
+    }
+    board.rowTemplate = ::testing::TempDir() + "no_such_row.json";
+    EXPECT_THROW(CheckLeaderboardTemplates(board), ContentError);
 }
 
 }  // namespace

@@ -64,11 +64,11 @@ TEST_F(Durations, PanelDrawsWholeSecondsWithinTheRangeAsPhysicsSteps) {
     for (const Vec2& range : ranges) {
         std::set<int> seconds;
         for (int draw = 0; draw < 400; ++draw) {
-            panel.runTimeCool = 17;
+            for (int step = 0; step < 17; ++step) panel.cool.Step();
             panel.ResetTime(range);
-            EXPECT_EQ(panel.runTimeCool, 0);
-            EXPECT_EQ(panel.totalTime % 50, 0) << "a whole number of seconds at 50 steps each";
-            seconds.insert(panel.totalTime / 50);
+            EXPECT_EQ(panel.cool.Counted(), 0);
+            EXPECT_EQ(panel.cool.Total() % 50, 0) << "a whole number of seconds at 50 steps each";
+            seconds.insert(panel.cool.Total() / 50);
         }
         EXPECT_EQ(*seconds.begin(), int(range.x)) << "the shortest duration is drawn";
         EXPECT_EQ(*seconds.rbegin(), int(range.y)) << "the longest duration is drawn";

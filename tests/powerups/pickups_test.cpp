@@ -2,6 +2,7 @@
 // at once; what is ignored; the gate view that leaves its item in place; the
 // mission and challenge tokens.
 #include "game/core/modules_store.h"
+#include "game/runner/camera_controller.h"
 #include "tests/powerups/powerups_fixture.h"
 
 namespace lw::test {
@@ -45,7 +46,7 @@ TEST_F(PowerUpTest, CoinsAndBoxesCountForTheRunOnly) {
     PickUp(TypeItems::coin);
     PickUp(TypeItems::mysteryBox);
     EXPECT_EQ(M::coinPlayer, 2);
-    EXPECT_EQ(scene_.lastText, "2");
+    EXPECT_EQ(Shown(M::textCoinPlay), "2");
     EXPECT_EQ(M::totalMysteryBox, 1);
     EXPECT_EQ(Stored("SaveCoin"), "") << "coins are banked at game over";
 }
@@ -77,17 +78,10 @@ TEST_F(PowerUpTest, PickedItemsHideExceptTheTrampoline) {
     EXPECT_TRUE(trampoline.ActiveSelf());
 }
 
-class GateScene : public RecordingHeroScene {
-public:
-    void SetObjectFollow(GameObject* target) override { follow = target ? target->Ref() : ObjectRef(); }
-    void SetTimeFollow(float seconds) override { timeFollow = seconds; }
-    ObjectRef follow;
-    float timeFollow = 0.0f;
-};
-
 TEST_F(PowerUpTest, AGateLeavesItsItemInItsChunkAndTheCameraReturns) {
-    GateScene gate;
-    hero_->scene = &gate;
+    GameObject& cameraObject = world_.Create("MainCamera");
+    cameraObject.tag = "MainCamera";
+    auto& camera = cameraObject.AddBehaviour<CameraController>();
     GameObject& chunk = world_.Create("Chunk");
     GameObject& item = PlaceItem(TypeItems::nextGate);
     item.SetParent(&chunk, true);
@@ -95,18 +89,17 @@ TEST_F(PowerUpTest, AGateLeavesItsItemInItsChunkAndTheCameraReturns) {
     point.SetLocalPosition(Vec3(0.0f, 6.0f, 20.0f));
     item.GetBehaviour<ItemInformation>()->pointFllow = point.Ref();
     Frames(3);
-    GameObject* marker = gate.follow.Get();
+    GameObject* marker = camera.ObjectFollow();
     ASSERT_NE(marker, nullptr);
     const ObjectRef markerRef = marker->Ref();
     EXPECT_NE(marker, &item);
     EXPECT_EQ(marker->Position(), point.Position());
-    EXPECT_FLOAT_EQ(gate.timeFollow, 0.5f);
+    EXPECT_FLOAT_EQ(camera.timeFollow, 0.5f);
     EXPECT_EQ(item.Parent(), &chunk) << "the pooled gate stays in its chunk";
     EXPECT_TRUE(item.ActiveSelf());
     Frames(125);
-    EXPECT_EQ(gate.follow.Get(), &hero_->Object());
+    EXPECT_EQ(camera.ObjectFollow(), &hero_->Object());
     EXPECT_FALSE(markerRef) << "the marker is gone";
-    hero_->scene = &scene_;
 }
 
 TEST_F(PowerUpTest, MissionTokensCountOnlyWhileAMissionIsHeld) {

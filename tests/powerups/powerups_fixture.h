@@ -29,8 +29,8 @@ protected:
         SaveLoadData::UseStore(store_.get());
         GameObject& hud = MirrorWidgets(world_, ui_.Root().Add<ui::Widget>("ContainMesItems"), nullptr);
         Modules::containMesItems = hud.Ref();
-        Modules::textCoinPlay = world_.Create("TextCoinPlay").Ref();
-        Modules::textXPointPlay = world_.Create("TextXPointPlay").Ref();
+        Modules::textCoinPlay = MirrorWidgets(world_, ui_.Root().Add<ui::Text>("TextCoinPlay"), nullptr).Ref();
+        Modules::textXPointPlay = MirrorWidgets(world_, ui_.Root().Add<ui::Text>("TextXPointPlay"), nullptr).Ref();
         BuildHudFeedback(world_, ContentDir() / "ui");
         BuildPowerUps(world_, ContentDir(), nullptr);
     }
@@ -38,11 +38,16 @@ protected:
     void TearDown() override {
         // Widgets go with their objects, so the objects go first.
         world_.DestroyAll();
-        Modules::addTimerPanel = nullptr;
         SaveLoadData::UseStore(nullptr);
         store_.reset();
         std::filesystem::remove_all(folder_);
         HeroTest::TearDown();
+    }
+
+    // What a HUD text shows.
+    static std::string Shown(const ObjectRef& text) {
+        const auto* widget = WidgetOf<ui::Text>(text);
+        return widget ? widget->content : "";
     }
 
     // An item whose trigger the hero touches on the next physics step.

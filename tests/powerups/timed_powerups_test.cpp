@@ -65,10 +65,10 @@ TEST_F(PowerUpTest, ASecondPickupRestartsThePanelAndAttachesNothingMore) {
     Frames(180);
     PanelShowUseItem* panel = Panel(TypeItems::magnet);
     ASSERT_NE(panel, nullptr);
-    EXPECT_GT(panel->runTimeCool, 140);
+    EXPECT_GT(panel->cool.Counted(), 140);
     PickUp(TypeItems::magnet);
     EXPECT_EQ(Panel(TypeItems::magnet), panel) << "the same panel, restarted";
-    EXPECT_LE(panel->runTimeCool, 3);
+    EXPECT_LE(panel->cool.Counted(), 3);
     EXPECT_EQ(M::containMesItems->ChildCount(), 1u);
     int magnets = 0;
     for (const ObjectRef& bone : M::GetChildObject(&hero_->Object(), "HandR")->Children())
@@ -84,12 +84,12 @@ TEST_F(PowerUpTest, MultiplierDoublesOnceAndDropsByWhatItAdded) {
     hero_->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
     EXPECT_EQ(M::xPointPlayer, 3) << "the booster adds one for the run";
     Frames(30);
-    EXPECT_EQ(scene_.lastText, "x3");
+    EXPECT_EQ(Shown(M::textXPointPlay), "x3");
     Panel(TypeItems::xpoint)->RemovePanel(true);
     Frames(30);
     EXPECT_FALSE(M::useXPoint);
     EXPECT_EQ(M::xPointPlayer, 2) << "back to the booster's 2, not 1";
-    EXPECT_EQ(scene_.lastText, "x2");
+    EXPECT_EQ(Shown(M::textXPointPlay), "x2");
 }
 
 TEST_F(PowerUpTest, GroundPanelsPauseDuringFlightsAndOutsideTheRunFlightPanelsDoNot) {
@@ -98,15 +98,15 @@ TEST_F(PowerUpTest, GroundPanelsPauseDuringFlightsAndOutsideTheRunFlightPanelsDo
     PanelShowUseItem* magnet = Panel(TypeItems::magnet);
     PanelShowUseItem* jetpack = Panel(TypeItems::jetpack);
     ASSERT_TRUE(magnet && jetpack);
-    const int magnetBefore = magnet->runTimeCool;
-    const int jetpackBefore = jetpack->runTimeCool;
+    const int magnetBefore = magnet->cool.Counted();
+    const int jetpackBefore = jetpack->cool.Counted();
     Frames(60);
-    EXPECT_EQ(magnet->runTimeCool, magnetBefore) << "paused in flight";
-    EXPECT_NEAR(jetpack->runTimeCool - jetpackBefore, 50, 1);
+    EXPECT_EQ(magnet->cool.Counted(), magnetBefore) << "paused in flight";
+    EXPECT_NEAR(jetpack->cool.Counted() - jetpackBefore, 50, 1);
     M::statusGame = StatusGame::start;
     Frames(60);
-    EXPECT_EQ(magnet->runTimeCool, magnetBefore);
-    EXPECT_NEAR(jetpack->runTimeCool - jetpackBefore, 100, 2) << "a flight panel runs in any state";
+    EXPECT_EQ(magnet->cool.Counted(), magnetBefore);
+    EXPECT_NEAR(jetpack->cool.Counted() - jetpackBefore, 100, 2) << "a flight panel runs in any state";
 }
 
 TEST_F(PowerUpTest, PanelsStandStillWhileTheClockIsStopped) {
@@ -114,19 +114,19 @@ TEST_F(PowerUpTest, PanelsStandStillWhileTheClockIsStopped) {
     PanelShowUseItem* panel = Panel(TypeItems::sneaker);
     ASSERT_NE(panel, nullptr);
     Frames(30);
-    const int before = panel->runTimeCool;
+    const int before = panel->cool.Counted();
     auto* bar = ChildWidget<ui::Image>(&panel->Object(), "RunTime");
     ASSERT_NE(bar, nullptr);
     const float fill = bar->fillAmount;
     EXPECT_LT(fill, 1.0f);
     world_.GetClock().SetTimeScale(0.0);
     Frames(600);
-    EXPECT_EQ(panel->runTimeCool, before);
+    EXPECT_EQ(panel->cool.Counted(), before);
     EXPECT_FLOAT_EQ(bar->fillAmount, fill);
     EXPECT_TRUE(M::usePower);
     world_.GetClock().SetTimeScale(1.0);
     Frames(60);
-    EXPECT_NEAR(panel->runTimeCool - before, 50, 1);
+    EXPECT_NEAR(panel->cool.Counted() - before, 50, 1);
     EXPECT_LT(bar->fillAmount, fill);
 }
 

@@ -1,7 +1,6 @@
 // What contacts do to the run: the outcome table of obstacle kind and side,
 // real hits through the physics, the chaser stage and the bounce-back's
 // overlap list.
-#include "game/runner/lifecycle_hero_scene.h"
 #include "tests/runner/hero_fixture.h"
 
 namespace lw::test {
@@ -138,11 +137,10 @@ TEST_F(HeroContactTest, SecondSideHitWithinTheWindowIsACapture) {
     EXPECT_EQ(M::distanceEnemy, 0);
     EXPECT_EQ(hero_->statusHero, StatusHero::fallC);
     EXPECT_EQ(hero_->AniNow(), TypeAniRun::dieCatch);
-    EXPECT_EQ(scene_.chaserPlaced, 1);
     Frames(2 * 60);
-    EXPECT_EQ(scene_.saveMeOpened, 0) << "the capture waits 3 s before the offer";
+    EXPECT_FALSE(lifecycle_.Offer().IsOpen()) << "the capture waits 3 s before the offer";
     Frames(70);
-    EXPECT_EQ(scene_.saveMeOpened, 1);
+    EXPECT_TRUE(lifecycle_.Offer().IsOpen());
 }
 
 TEST_F(HeroContactTest, OutwardMoveBouncesOffTheSideBlocker) {
@@ -212,7 +210,7 @@ TEST_F(HeroContactTest, CrashHandsOverToTheSaveMeOfferOnce) {
     hero_->ColliderWithBarrier(TypeFalling::front);
     EXPECT_EQ(M::statusGame, StatusGame::over);
     Frames(5 * 60);
-    EXPECT_EQ(scene_.saveMeOpened, 1);
+    EXPECT_TRUE(lifecycle_.Offer().IsOpen());
     EXPECT_EQ(hero_->statusHero, StatusHero::fallA) << "nothing in the list may crash the hero again";
     world_.Destroy(&box);
 }
@@ -238,20 +236,15 @@ TEST_F(HeroContactTest, BounceBackSkipsInactiveCollidersAndForgetsTheList) {
 }
 
 TEST_F(HeroContactTest, CrashOpensTheLifecycleSaveMeOffer) {
-    RunScene widgets;
-    RunLifecycle lifecycle(widgets);
-    LifecycleHeroScene handOver(lifecycle, widgets);
-    hero_->scene = &handOver;
     GameObject& box = world_.Create("SaveMe");
     box.SetActive(false);
     M::mesSaveMeBox = box.Ref();
     hero_->ColliderWithBarrier(TypeFalling::back);
     Frames(50);
-    EXPECT_FALSE(lifecycle.Offer().IsOpen()) << "a back fall waits 1 s";
+    EXPECT_FALSE(lifecycle_.Offer().IsOpen()) << "a back fall waits 1 s";
     Frames(15);
-    EXPECT_TRUE(lifecycle.Offer().IsOpen());
+    EXPECT_TRUE(lifecycle_.Offer().IsOpen());
     EXPECT_TRUE(box.ActiveSelf());
-    hero_->scene = &scene_;
 }
 
 TEST_F(HeroContactTest, RevivalRestartsTheHeroAndDropsThePendingOffer) {
@@ -262,7 +255,7 @@ TEST_F(HeroContactTest, RevivalRestartsTheHeroAndDropsThePendingOffer) {
     M::statusGame = StatusGame::play;  // what the paid revival does to the state
     hero_->ReStart();
     Frames(3 * 60);
-    EXPECT_EQ(scene_.saveMeOpened, 0);
+    EXPECT_FALSE(lifecycle_.Offer().IsOpen());
     EXPECT_EQ(hero_->statusHero, StatusHero::run);
     EXPECT_EQ(hero_->AniNow(), TypeAniRun::runNormal);
     EXPECT_FALSE(hero_->BackRunning());

@@ -1,6 +1,6 @@
 // A hero of template "001" standing on a long flat bed in its own world and
-// physics, with obstacles placed by hand and a scene that records the
-// hero's calls out; frames are stepped at the game's fixed 60 per second.
+// physics, with obstacles placed by hand and a run lifecycle of its own;
+// frames are stepped at the game's fixed 60 per second.
 #pragma once
 
 #include <cstdlib>
@@ -15,8 +15,8 @@
 #include "engine/scene_anim/scene_anim.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/core/run_lifecycle.h"
 #include "game/runner/hero_controller.h"
-#include "game/runner/hero_scene.h"
 #include "game/runner/hero_template.h"
 #include "game/track/barrier.h"
 #include "game/track/track_layers.h"
@@ -27,22 +27,6 @@ inline std::filesystem::path ContentDir() {
     const char* dir = std::getenv("LANEWAY_SOURCE_DIR");
     return std::filesystem::path(dir ? dir : ".") / "content";
 }
-
-class RecordingHeroScene : public HeroScene {
-public:
-    void PlaySound(const AudioClipHandle& clip) override { sounds.push_back(clip); }
-    void OpenSaveMe() override { ++saveMeOpened; }
-    void HandleGameOver() override { ++gameOvers; }
-    void ResetRoom() override { ++roomResets; }
-    void SetChaserNearFarPoint(bool) override { ++chaserPlaced; }
-    void SetText(GameObject&, const std::string& value) override { lastText = value; }
-    std::vector<AudioClipHandle> sounds;
-    int saveMeOpened = 0;
-    int gameOvers = 0;
-    int roomResets = 0;
-    int chaserPlaced = 0;
-    std::string lastText;
-};
 
 // Moves its object toward the hero the way the track moves its chunks.
 class Conveyor : public Behaviour {
@@ -80,7 +64,7 @@ protected:
             ASSERT_EQ(SharedAnimations().LoadFolder(ContentDir() / "anim"), std::vector<std::string>{});
         }
         Box("Bed", Vec3(0.0f, -0.5f, 100.0f), Vec3(40.0f, 1.0f, 400.0f), kLayerTerrain);
-        hero_ = &CreateHero(world_, ContentDir(), "001", &scene_);
+        hero_ = &CreateHero(world_, ContentDir(), "001", &lifecycle_);
         world_.Step(kFrame);
         Modules::statusGame = StatusGame::play;
         hero_->ReStart();
@@ -128,7 +112,8 @@ protected:
 
     World world_{7};
     ScenePhysics physics_{world_};
-    RecordingHeroScene scene_;
+    // The run the hero hands its save-me offer, game over and widgets to.
+    RunLifecycle lifecycle_;
     HeroController* hero_ = nullptr;
 };
 

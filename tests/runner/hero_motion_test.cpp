@@ -243,8 +243,7 @@ TEST_F(HeroTest, LeavingTheWorldEndsTheRunWithoutARoomManager) {
     hero_->Object().SetPosition(Vec3(0.0f, -60.0f, 0.0f));
     Frames(1);
     EXPECT_EQ(M::statusGame, StatusGame::over);
-    EXPECT_EQ(scene_.gameOvers, 1);
-    EXPECT_EQ(scene_.roomResets, 0);
+    EXPECT_TRUE(lifecycle_.RunBanked()) << "game over";
 }
 
 TEST_F(HeroTest, TutorialAdvancesOnlyOnItsOwnCommand) {

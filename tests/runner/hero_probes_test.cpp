@@ -92,26 +92,17 @@ TEST_F(HeroProbeTest, SneakerJumpUnderALowCeilingIsAPlainJump) {
     }
 }
 
-class HoverbikeScene : public RecordingHeroScene {
-public:
-    void SetAllowHoverbike(bool allow) override { allowed = allow; }
-    std::optional<bool> allowed;
-};
-
 TEST_F(HeroProbeTest, CeilingDecidesWhetherTheHoverbikeMayStart) {
-    HoverbikeScene watch;
-    hero_->scene = &watch;
+    M::allowUseHoverbike = false;
     hero_->CheckCeintBlock();
-    EXPECT_EQ(watch.allowed, std::optional<bool>(true)) << "open sky";
+    EXPECT_TRUE(M::allowUseHoverbike) << "open sky";
     GameObject& roof = Box("Roof", Vec3(0.0f, 8.0f, 0.0f), Vec3(6.0f, 1.0f, 6.0f), kLayerBarrier);
     hero_->CheckCeintBlock();
-    EXPECT_EQ(watch.allowed, std::optional<bool>(false)) << "under a barrier";
+    EXPECT_FALSE(M::allowUseHoverbike) << "under a barrier";
     roof.layer = kLayerDefault;
     Frames(1);
-    watch.allowed.reset();
     hero_->CheckCeintBlock();
-    EXPECT_FALSE(watch.allowed.has_value()) << "the default layer changes nothing";
-    hero_->scene = &scene_;
+    EXPECT_FALSE(M::allowUseHoverbike) << "the default layer changes nothing";
 }
 
 TEST_F(HeroProbeTest, ScreenCracksOnceTheThrownBackClipHasPlayed) {

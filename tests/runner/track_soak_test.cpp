@@ -1,7 +1,7 @@
 // The built-in player on the real track content, held at the start speed for
 // three minutes: it stays in the run, and chunks are recycled, not made.
+#include "game/core/scene_ports.h"
 #include "game/runner/autoplay.h"
-#include "game/track/track_hooks.h"
 #include "game/track/track_scene.h"
 #include "tests/runner/hero_fixture.h"
 
@@ -25,7 +25,7 @@ TEST(TrackSoak, AutoplaySurvivesAtTheStartSpeed) {
     for (int i = 0; i < 5000 && !track.pool->Done(); ++i) world.Step(1.0 / 60.0);
     ASSERT_TRUE(track.pool->Done());
     HeroController& hero = CreateHero(world, ContentDir());
-    TrackHooks::heroGroundNear = [&hero] { return hero.GetGroundNear(); };
+    OpenScenePorts(world).heroGroundNear = [&hero] { return hero.GetGroundNear(); };
     hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor = content.tuning.numEditSpeed;
     world.Step(1.0 / 60.0);
     M::statusGame = StatusGame::play;
@@ -52,7 +52,6 @@ TEST(TrackSoak, AutoplaySurvivesAtTheStartSpeed) {
     EXPECT_GT(jumps, 0);
     EXPECT_GT(rolls, 0);
     EXPECT_EQ(world.ObjectCount(), objectsAfterAMinute);
-    TrackHooks::heroGroundNear = nullptr;
     ResetModules();
 }
 

@@ -126,6 +126,11 @@ TEST_F(HttpHardeningTest, TrickledRequestsAreCutAtTheirDeadlineWhileOthersAreSer
         tricklers.back()->Send(i % 2 ? "POST /score/GetScoreKQ.php HTTP/1.1\r\nHost: x\r\nX-Pad: "
                                      : "POST /score/GetScoreKQ.php HTTP/1.1\r\nHost: x\r\nContent-Length: 900\r\n\r\nt");
     }
+    // A kept-alive connection whose second request trickles: its deadline
+    // starts again after the first answer.
+    tricklers.push_back(std::make_unique<RawClient>(server->Port(), "127.0.1.11"));
+    tricklers.back()->Send("POST /score/GetScoreKQ.php HTTP/1.1\r\nHost: x\r\nContent-Length: 25\r\n\r\n"
+                           "table=useTravona&limit=30POST /score/GetScoreKQ.php HTTP/1.1\r\nHost: x\r\nX-Pad: ");
     std::vector<bool> closed(tricklers.size(), false);
     std::thread trickle([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);

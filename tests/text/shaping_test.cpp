@@ -1,6 +1,8 @@
 // Shaping across the interface's scripts: Arabic joining and right-to-left
 // order, glyph coverage through the fallback chains, and font lookup errors.
+#include "engine/base/utf8.h"
 #include "engine/text/font_face.h"
+#include "engine/text/shape_cache.h"
 #include "text_fixture.h"
 
 #include <string>
@@ -119,6 +121,24 @@ TEST_F(ShapingTest, ControlCharsDrawNoNotdefBoxes) {
     const TextLayout tab = Lay("a\tb", Style("EN"));
     const TextLayout space = Lay("a b", Style("EN"));
     EXPECT_FLOAT_EQ(tab.quads[1].x0, space.quads[1].x0) << "a tab is as wide as a space";
+}
+
+TEST_F(ShapingTest, DigitTextsShapeAsWholeStringsDo) {
+    // The cache puts digit texts together from single digits; each must
+    // equal what shaping the whole string gives.
+    ShapeCache cache;
+    for (const char* language : {"EN", "SA", "JP", "VN"}) {
+        for (FontRole role : {FontRole::A, FontRole::B}) {
+            const FontId font = fonts->LanguageFont(language, role);
+            for (int size : {18, 40}) {
+                for (const char* digits : {"0", "70", "0000000", "0012345", "9876543210", "1111"}) {
+                    const ShapedText whole = Shape(*fonts, font, size, ParseMarkup(DecodeUtf8(digits), false));
+                    EXPECT_TRUE(cache.Get(*fonts, digits, font, size, true) == whole)
+                        << digits << " in " << language << " at " << size;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

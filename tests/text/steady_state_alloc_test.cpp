@@ -2,6 +2,7 @@
 // every global operator new while a HUD frame's texts are laid out again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ TEST(SteadyStateAllocationTest, SeenTextsLayOutWithoutHeapAllocation) {
     frame();
     EXPECT_EQ(lw::test::HeapAllocations() - before, 0);
     EXPECT_FALSE(layouts[6].quads.empty());
+}
+
+TEST(SteadyStateAllocationTest, AScoreNewEveryFrameLaysOutWithoutHeapAllocation) {
+    FontLibrary fonts;
+    TextSystem text(fonts);
+    TextStyle style;
+    style.font = fonts.LanguageFont("EN", FontRole::A);
+    style.pixelSize = 40;
+    style.boxWidth = 200;
+    style.hAlign = HAlign::Right;
+    TextLayout layout;
+    char score[16];
+    auto frame = [&](int value) {
+        std::snprintf(score, sizeof score, "%07d", value);
+        text.Layout(score, style, layout);
+        (void)text.Measure(score, style);
+    };
+    for (int value = 0; value < 10; ++value) frame(value * 1111111);  // every digit's glyph, and the buffers
+    const long before = lw::test::HeapAllocations();
+    for (int value = 1000; value < 3000; value += 7) frame(value);
+    EXPECT_EQ(lw::test::HeapAllocations() - before, 0);
+    EXPECT_EQ(layout.quads.size(), 7u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "game/core/modules.h"
 #include "game/track/barrier.h"
 #include "game/track/item_information.h"
-#include "game/track/track_hooks.h"
+#include "tests/support/played_sounds.h"
 #include "tests/track/track_fixture.h"
 
 namespace lw::test {
@@ -13,11 +13,6 @@ namespace {
 
 class ItemsTest : public TrackTest {
 protected:
-    void TearDown() override {
-        TrackHooks::playAudioClipFree = nullptr;
-        TrackTest::TearDown();
-    }
-
     ItemInformation& Item(float z, int percentShow = 100) {
         GameObject& o = world_->Create("Item");
         o.SetPosition({0.0f, 1.0f, z});
@@ -122,11 +117,10 @@ TEST_F(ItemsTest, CoinStaysHiddenUntilWithinRange) {
 
 TEST_F(ItemsTest, VehicleDrivesOnlyWhenNearAndHornsOnceInItsLane) {
     Modules::statusGame = StatusGame::play;
-    int horns = 0;
-    TrackHooks::playAudioClipFree = [&](const AudioClipHandle&, bool) { ++horns; };
+    PlayedSounds sounds(*world_, TrackContentDir().parent_path());
     BarrierController& mine = Barrier(0.0f, 120.0f, 20.0f, -0.2f);
     BarrierController& other = Barrier(5.0f, 80.0f, 20.0f, -0.2f);
-    mine.audioHorn = other.audioHorn = "horn";
+    mine.audioHorn = other.audioHorn = "chaser";
     mine.CallStart();
     other.CallStart();
     Frames(6);  // near end at 110: stands still
@@ -137,7 +131,7 @@ TEST_F(ItemsTest, VehicleDrivesOnlyWhenNearAndHornsOnceInItsLane) {
     EXPECT_LT(mine.Object().Position().z, 70.0f);
     EXPECT_TRUE(mine.HornConsidered());
     EXPECT_TRUE(other.HornConsidered());
-    EXPECT_EQ(horns, 1);
+    EXPECT_EQ(sounds.played, std::vector<AudioClipHandle>{"chaser"}) << "one horn";
 }
 
 }  // namespace

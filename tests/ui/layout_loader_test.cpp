@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/content/json_reader.h"
 #include "engine/ui/ui.h"
 
 namespace lw::ui {

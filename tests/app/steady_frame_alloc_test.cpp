@@ -1,0 +1,60 @@
+// A steady frame of a run allocates nothing: the booted game, headless, with
+// the built-in player on the real track, warmed up, then a minute of play
+// with every global operator new counted frame by frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "game/app/game_session.h"
+#include "game/core/modules.h"
+#include "tests/support/counting_new.h"
+
+namespace lw {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
+    const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-" + std::to_string(::getpid()));
+    {
+        AppOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.seed = 7;
+        options.store = store.string();
+        options.deviceId = "ALLOCDEVICE01";
+        GameSession session(options);
+        Runtime& runtime = session.GetRuntime();
+        Modules::gameGuide = "NO";
+        int frames = 0;
+        for (; frames < 3000 && !session.Host().Click("ButtonPlay").empty(); ++frames) runtime.Frame(kFrameSeconds);
+        for (; frames < 3000 && Modules::statusGame != StatusGame::play; ++frames) runtime.Frame(kFrameSeconds);
+        ASSERT_EQ(Modules::statusGame, StatusGame::play) << "the run never started";
+
+        // The pools, caches and buffers reach their working sizes in the first minute.
+        for (int i = 0; i < 3600; ++i) runtime.Frame(kFrameSeconds);
+        // Offline, the score post that failed at the start is sent again at
+        // most once a minute (backing off from two seconds): its request and
+        // its waiting are allocated in the two frames that start them. Every
+        // other frame must allocate nothing.
+        constexpr int kCounted = 3600;
+        long allocations = 0;
+        int framesThatAllocated = 0;
+        for (int i = 0; i < kCounted; ++i) {
+            const long before = test::HeapAllocations();
+            runtime.Frame(kFrameSeconds);
+            const long made = test::HeapAllocations() - before;
+            allocations += made;
+            framesThatAllocated += made > 0;
+        }
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_LE(framesThatAllocated, 2) << allocations << " allocations in " << framesThatAllocated << " of "
+                                          << kCounted << " frames";
+    }
+    std::filesystem::remove_all(store);
+}
+
+}  // namespace
+}  // namespace lw
