@@ -1,5 +1,6 @@
 // Script execution. Every frame the script waits for advances the game by
-// exactly one fixed 1/60 s frame, so runs are reproducible.
+// one fixed step (1/60 s unless the script sets another), so runs are
+// reproducible.
 #include "engine/driver/runner.h"
 
 #include <charconv>
@@ -70,6 +71,10 @@ ScriptResult RunScript(const Script& script, ScriptHost& host, std::ostream& out
             case K::Tap: host.Tap(c.x, c.y); break;
             case K::Swipe: host.Swipe(c.direction); break;
             case K::DoubleTap: host.DoubleTap(); break;
+            case K::Step: host.SetFrameStep(c.seconds); break;
+            case K::Touch: host.Touch(c.direction, c.x, c.y, c.touchId); break;
+            case K::Gesture: host.Gesture(c.direction); break;
+            case K::Unfocus: host.Unfocus(); break;
             case K::Back: host.Back(); break;
             case K::Key: host.PressKey(c.name); break;
             case K::Click:

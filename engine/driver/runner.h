@@ -17,10 +17,18 @@ class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
     virtual void AdvanceFrame() = 0;
+    // The time step of the frames AdvanceFrame runs from now on.
+    virtual void SetFrameStep(double seconds) = 0;
     // Positions in the 480x800 reference space, origin bottom-left.
     virtual void Tap(float x, float y) = 0;
     virtual void Swipe(const std::string& direction) = 0;
     virtual void DoubleTap() = 0;
+    // One touch event ("down", "move" or "up") of finger `id`, for the next frame.
+    virtual void Touch(const std::string& phase, float x, float y, int id) = 0;
+    // A keyboard or gamepad gesture for the next frame: a swipe direction or "doubletap".
+    virtual void Gesture(const std::string& name) = 0;
+    // The window loses focus, as when the player switches away.
+    virtual void Unfocus() = 0;
     virtual void Back() = 0;
     // A key press and release, as the keyboard sends them: "enter", "space", "escape".
     virtual void PressKey(const std::string& key) = 0;

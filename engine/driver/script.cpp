@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace lw {
 namespace {
 
@@ -21,6 +23,23 @@ bool ParseFloat(const std::string& s, float* out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, *out);
     return ec == std::errc() && ptr == end && std::isfinite(*out);
+}
+
+bool ParseSeconds(const std::string& s, double* out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, *out);
+    return ec == std::errc() && ptr == end && *out >= 0 && *out <= 60;
+}
+
+bool ParseTouchId(const std::string& s, int* out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, *out);
+    return ec == std::errc() && ptr == end;
+}
+
+void CheckReferencePoint(float x, float y, const char* verb) {
+    if (x < 0 || x > 480 || y < 0 || y > 800)
+        throw std::runtime_error(std::string(verb) + " position outside the 480x800 reference");
 }
 
 bool ParseCount(const std::string& s, int* out) {
@@ -59,14 +78,37 @@ ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>&
         c.kind = K::Tap;
         if (!ParseFloat(w[1], &c.x) || !ParseFloat(w[2], &c.y))
             throw std::runtime_error("tap needs two numbers");
-        if (c.x < 0 || c.x > 480 || c.y < 0 || c.y > 800)
-            throw std::runtime_error("tap position outside the 480x800 reference");
+        CheckReferencePoint(c.x, c.y, "tap");
     } else if (verb == "swipe") {
         need(2, "swipe left|right|up|down");
         c.kind = K::Swipe;
         c.direction = w[1];
         if (c.direction != "left" && c.direction != "right" && c.direction != "up" && c.direction != "down")
             throw std::runtime_error("swipe direction must be left, right, up or down");
+    } else if (verb == "step") {
+        need(2, "step SECONDS");
+        c.kind = K::Step;
+        if (!ParseSeconds(w[1], &c.seconds)) throw std::runtime_error("step needs seconds from 0 to 60, got " + w[1]);
+    } else if (verb == "touch") {
+        if (w.size() != 4 && w.size() != 5) throw std::runtime_error("usage: touch down|move|up X Y [ID]");
+        c.kind = K::Touch;
+        c.direction = w[1];
+        if (c.direction != "down" && c.direction != "move" && c.direction != "up")
+            throw std::runtime_error("touch must be down, move or up");
+        if (!ParseFloat(w[2], &c.x) || !ParseFloat(w[3], &c.y)) throw std::runtime_error("touch needs two numbers");
+        CheckReferencePoint(c.x, c.y, "touch");
+        c.touchId = kDefaultTouchId;
+        if (w.size() == 5 && !ParseTouchId(w[4], &c.touchId)) throw std::runtime_error("touch id must be a whole number");
+    } else if (verb == "gesture") {
+        need(2, "gesture left|right|up|down|doubletap");
+        c.kind = K::Gesture;
+        c.direction = w[1];
+        if (c.direction != "left" && c.direction != "right" && c.direction != "up" && c.direction != "down" &&
+            c.direction != "doubletap")
+            throw std::runtime_error("gesture must be left, right, up, down or doubletap");
+    } else if (verb == "unfocus") {
+        need(1, "unfocus");
+        c.kind = K::Unfocus;
     } else if (verb == "doubletap") {
         need(1, "doubletap");
         c.kind = K::DoubleTap;
@@ -109,6 +151,28 @@ ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>&
     return c;
 }
 
+// "seed N", "start SCENE" and "progress JSON" describe the run itself, so
+// they come first.
+void ParseHeader(const std::string& line, const std::vector<std::string>& w, Script& script) {
+    if (!script.commands.empty()) throw std::runtime_error(w[0] + " must come before every other command");
+    if (w[0] == "progress") {
+        script.startProgress = RestAfter(line, 1);
+        if (!nlohmann::json::parse(script.startProgress, nullptr, false).is_object())
+            throw std::runtime_error("progress needs the store as one JSON object");
+        return;
+    }
+    if (w.size() != 2) throw std::runtime_error(w[0] == "seed" ? "usage: seed N" : "usage: start SCENE");
+    if (w[0] == "start") {
+        script.startScene = w[1];
+        return;
+    }
+    std::uint64_t seed = 0;
+    const char* end = w[1].data() + w[1].size();
+    auto [ptr, ec] = std::from_chars(w[1].data(), end, seed);
+    if (ec != std::errc() || ptr != end) throw std::runtime_error("seed needs a whole number, got " + w[1]);
+    script.seed = seed;
+}
+
 }  // namespace
 
 Script ParseScript(const std::string& text, const std::string& file) {
@@ -123,6 +187,10 @@ Script ParseScript(const std::string& text, const std::string& file) {
         const auto words = Words(line);
         if (words.empty()) continue;
         try {
+            if (words[0] == "seed" || words[0] == "start" || words[0] == "progress") {
+                ParseHeader(line, words, script);
+                continue;
+            }
             ScriptCommand c = ParseLine(line, words);
             c.line = number;
             script.commands.push_back(std::move(c));

@@ -69,6 +69,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+    recorder_.reset();
     prefs_->WaitForWrites();
     // Objects go first, while the systems and the interface they use still
     // stand; then the systems; then the world itself.
@@ -78,11 +79,12 @@ Runtime::~Runtime() {
 }
 
 void Runtime::PumpEvents() {
-    PlatformEvent e;
-    while (platform_->PollEvent(e)) {
+    focusLostThisFrame_ = false;
+    auto handle = [this](PlatformEvent& e) {
         switch (e.type) {
             case PlatformEvent::Type::Quit: quit_ = true; break;
             case PlatformEvent::Type::FocusLost:
+                focusLostThisFrame_ = true;
                 if (onFocusLost) onFocusLost();
                 break;
             case PlatformEvent::Type::KeyDown:
@@ -92,7 +94,51 @@ void Runtime::PumpEvents() {
             default: break;
         }
         input_.Queue(e);
+    };
+    PlatformEvent e;
+    if (focusLostQueued_) {
+        focusLostQueued_ = false;
+        e.type = PlatformEvent::Type::FocusLost;
+        handle(e);
     }
+    while (platform_->PollEvent(e)) handle(e);
+}
+
+// What this frame's input did, after the interface took its touches.
+void Runtime::Record(double dt) {
+    RecordedFrame frame;
+    frame.seconds = dt;
+    if (focusLostThisFrame_) frame.commands.push_back("unfocus");
+    for (const Gesture g : input_.Gestures()) {
+        switch (g) {
+            case Gesture::SwipeLeft: frame.commands.push_back("gesture left"); break;
+            case Gesture::SwipeRight: frame.commands.push_back("gesture right"); break;
+            case Gesture::SwipeUp: frame.commands.push_back("gesture up"); break;
+            case Gesture::SwipeDown: frame.commands.push_back("gesture down"); break;
+            case Gesture::DoubleTap: frame.commands.push_back("gesture doubletap"); break;
+            case Gesture::Back: frame.commands.push_back("back"); break;
+        }
+    }
+    // The game reads Enter and a pad's Start as keys, not gestures; both start
+    // a run, which is all either does, so one script word stands for both.
+    if (input_.KeyDown(Key::Enter) || input_.ButtonDown(GamepadButton::Start)) frame.commands.push_back("key enter");
+    const Rect& view = ui_.Viewport();
+    const float scale = ui_.Scale();
+    for (const Touch& t : input_.Touches()) {
+        if (t.phase == TouchPhase::Stationary) continue;
+        RecordedTouch touch;
+        touch.id = t.id;
+        touch.phase = t.phase == TouchPhase::Began ? "down" : t.phase == TouchPhase::Moved ? "move" : "up";
+        touch.x = (t.position.x - view.x) / scale;
+        touch.y = (t.position.y - view.y) / scale;
+        if (t.phase == TouchPhase::Ended) {
+            for (const auto& click : ui_.ClicksByName()) {
+                if (click.touchId == t.id) touch.clicked = click.button;
+            }
+        }
+        frame.touches.push_back(std::move(touch));
+    }
+    recorder_->Frame(frame);
 }
 
 void Runtime::Frame(double dt) {
@@ -101,6 +147,7 @@ void Runtime::Frame(double dt) {
     const PixelRect vp = platform_->GameViewport();
     ui_.SetViewport({float(vp.x), float(vp.y), float(vp.width), float(vp.height)});
     ui_.Update(input_);
+    if (recorder_) Record(dt);
     if (ui_.FocusedInput() != nullptr) {
         if (!platform_->IsTextInputActive()) platform_->StartTextInput();
     } else if (platform_->IsTextInputActive()) {

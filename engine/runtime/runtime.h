@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/driver/field_registry.h"
+#include "engine/driver/run_recorder.h"
 #include "engine/graphics/scene_graphics.h"
 #include "engine/http/http.h"
 #include "engine/input/input.h"
@@ -66,6 +67,11 @@ public:
 
     // Called when the window loses focus (the game pauses).
     std::function<void()> onFocusLost;
+    // The next frame starts as if the window had lost focus.
+    void QueueFocusLost() { focusLostQueued_ = true; }
+
+    // From the next frame on, every frame's step and input go to `recorder`.
+    void StartRecording(std::unique_ptr<RunRecorder> recorder) { recorder_ = std::move(recorder); }
 
     // One frame of `dt` seconds: events, input, interface, world, drawing.
     void Frame(double dt);
@@ -78,6 +84,7 @@ public:
 
 private:
     void PumpEvents();
+    void Record(double dt);
     void Draw(bool present, const std::filesystem::path& screenshot);
 
     RuntimeOptions options_;
@@ -102,6 +109,9 @@ private:
     lw::Frame frame_;  // reused every frame
     FrameStats stats_;
     bool quit_ = false;
+    bool focusLostQueued_ = false;
+    bool focusLostThisFrame_ = false;
+    std::unique_ptr<RunRecorder> recorder_;
 };
 
 }  // namespace lw

@@ -8,40 +8,54 @@ namespace lw {
 
 void RuntimeScriptHost::AdvanceFrame() {
     if (paced_) pacer_.Wait(runtime_.GetWorld().GetClock().targetFrameRate);
-    runtime_.Frame(kFrameSeconds);
+    runtime_.Frame(step_);
 }
 
-void RuntimeScriptHost::Touch(PlatformEvent::Type type, Vec2 reference) {
+void RuntimeScriptHost::Queue(PlatformEvent::Type type, Vec2 reference, int id) {
     const Vec2 window = runtime_.Ui().ReferenceToWindow(reference);
     PlatformEvent e;
     e.type = type;
-    e.id = kTouchId;
+    e.id = id;
     e.x = window.x;
     e.y = window.y;
     runtime_.GetInput().Queue(e);
 }
 
 void RuntimeScriptHost::Tap(float x, float y) {
-    Touch(PlatformEvent::Type::TouchDown, {x, y});
-    Touch(PlatformEvent::Type::TouchUp, {x, y});
+    Queue(PlatformEvent::Type::TouchDown, {x, y});
+    Queue(PlatformEvent::Type::TouchUp, {x, y});
 }
 
 void RuntimeScriptHost::Swipe(const std::string& direction) {
-    const Vec2 start(240.0f, 300.0f);
+    const Vec2 start(kSwipeStartX, kSwipeStartY);
     Vec2 step(0.0f);
     if (direction == "left") step = {-1, 0};
     else if (direction == "right") step = {1, 0};
     else if (direction == "up") step = {0, 1};
     else step = {0, -1};
-    Touch(PlatformEvent::Type::TouchDown, start);
-    Touch(PlatformEvent::Type::TouchMove, start + step * (kSwipeLength * 0.5f));
-    Touch(PlatformEvent::Type::TouchMove, start + step * kSwipeLength);
-    Touch(PlatformEvent::Type::TouchUp, start + step * kSwipeLength);
+    Queue(PlatformEvent::Type::TouchDown, start);
+    Queue(PlatformEvent::Type::TouchMove, start + step * (kSwipeLength * 0.5f));
+    Queue(PlatformEvent::Type::TouchMove, start + step * kSwipeLength);
+    Queue(PlatformEvent::Type::TouchUp, start + step * kSwipeLength);
 }
 
 void RuntimeScriptHost::DoubleTap() {
-    Tap(240.0f, 300.0f);
-    Tap(240.0f, 300.0f);
+    Tap(kSwipeStartX, kSwipeStartY);
+    Tap(kSwipeStartX, kSwipeStartY);
+}
+
+void RuntimeScriptHost::Touch(const std::string& phase, float x, float y, int id) {
+    using T = PlatformEvent::Type;
+    Queue(phase == "down" ? T::TouchDown : phase == "move" ? T::TouchMove : T::TouchUp, {x, y}, id);
+}
+
+void RuntimeScriptHost::Gesture(const std::string& name) {
+    lw::Gesture g = lw::Gesture::DoubleTap;
+    if (name == "left") g = lw::Gesture::SwipeLeft;
+    else if (name == "right") g = lw::Gesture::SwipeRight;
+    else if (name == "up") g = lw::Gesture::SwipeUp;
+    else if (name == "down") g = lw::Gesture::SwipeDown;
+    runtime_.GetInput().Queue(g);
 }
 
 void RuntimeScriptHost::Back() { runtime_.GetInput().Queue(Gesture::Back); }

@@ -16,6 +16,10 @@ public:
     void Tap(float x, float y) override;
     void Swipe(const std::string& direction) override;
     void DoubleTap() override;
+    void SetFrameStep(double seconds) override { step_ = seconds; }
+    void Touch(const std::string& phase, float x, float y, int id) override;
+    void Gesture(const std::string& name) override;
+    void Unfocus() override { runtime_.QueueFocusLost(); }
     void Back() override;
     void PressKey(const std::string& key) override;
     std::string Click(const std::string& widget) override;
@@ -24,14 +28,11 @@ public:
     nlohmann::ordered_json Dump() override;
     FieldRegistry& Fields() override { return runtime_.Fields(); }
 
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-    static constexpr float kSwipeLength = 160.0f;  // reference pixels
-    static constexpr int kTouchId = 7;
-
 private:
-    void Touch(PlatformEvent::Type type, Vec2 reference);
+    void Queue(PlatformEvent::Type type, Vec2 reference, int id = kDefaultTouchId);
     Runtime& runtime_;
     bool paced_;
+    double step_ = kDefaultFrameSeconds;
     FrameLimiter pacer_;
 };
 

@@ -22,7 +22,10 @@ void Button::PointerUp(Vec2 p, Notifications& out) {
     const bool inside = HitContains(p);
     held_ = inside_ = false;
     Notify(onRelease, out);
-    if (inside && ActiveInHierarchy() && InteractableInHierarchy()) Notify(onClick, out);
+    if (inside && ActiveInHierarchy() && InteractableInHierarchy()) {
+        ++clicks_;
+        Notify(onClick, out);
+    }
 }
 
 void Button::PointerCancel(Notifications& out) {

@@ -83,6 +83,7 @@ void Ui::DropStaleOwner(Press& press, Notifications& out) const {
 void Ui::Update(Input& input) {
     Layout();
     Notifications out;
+    clicksByName_.clear();
     for (const Touch& touch : input.Touches()) {
         if (touch.phase == TouchPhase::Began) {
             Begin(touch, out);
@@ -94,7 +95,7 @@ void Ui::Update(Input& input) {
         DropStaleOwner(*press, out);
         if (touch.phase == TouchPhase::Moved) Move(*press, p, out);
         if (touch.phase == TouchPhase::Ended) {
-            if (press->owner) press->owner->PointerUp(p, out);
+            if (press->owner) Release(*press, p, out);
             presses_.erase(press);
         }
     }
@@ -140,6 +141,15 @@ void Ui::Move(Press& press, Vec2 p, Notifications& out) {
         }
     }
     press.owner->PointerMove(p, out);
+}
+
+void Ui::Release(const Press& press, Vec2 p, Notifications& out) {
+    auto* button = press.owner->Kind() == WidgetKind::Button ? static_cast<Button*>(press.owner) : nullptr;
+    const std::uint64_t before = button ? button->Clicks() : 0;
+    press.owner->PointerUp(p, out);
+    if (!button || button->Clicks() == before || button->name.empty()) return;
+    if (FindActive(button->name) == button && root_->HitTest(button->ScreenRect().Center()) == button)
+        clicksByName_.push_back({press.touchId, button->name});
 }
 
 bool Ui::IsTouchOverUi(int id) const {

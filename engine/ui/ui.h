@@ -58,6 +58,15 @@ public:
     std::string QueueClick(std::string_view name, Input& input);
     static constexpr int kScriptTouchId = 1000;
 
+    struct ClickByName {
+        int touchId = 0;
+        std::string button;
+    };
+    // The releases of the last Update that clicked a button which QueueClick
+    // of its name would press again (it is the first active widget of that
+    // name and top-most at its centre), for the run recorder.
+    const std::vector<ClickByName>& ClicksByName() const { return clicksByName_; }
+
     DrawList BuildDrawList();
 
     // Travel along a scroll list's axis, in reference units, after which a
@@ -77,6 +86,7 @@ private:
     void DropStaleOwner(Press& press, Notifications& out) const;
     void Begin(const Touch& touch, Notifications& out);
     void Move(Press& press, Vec2 p, Notifications& out);
+    void Release(const Press& press, Vec2 p, Notifications& out);
     void Focus(TextInput* input);
 
     std::unique_ptr<Widget> root_;
@@ -84,6 +94,7 @@ private:
     FallbackTextMeasurer fallbackMeasurer_;
     const TextMeasurer* measurer_ = &fallbackMeasurer_;
     std::vector<Press> presses_;
+    std::vector<ClickByName> clicksByName_;
     TextInput* focused_ = nullptr;
     std::uint64_t focusedSerial_ = 0;
 };

@@ -91,6 +91,8 @@ public:
 
     // Held down with the finger still over it.
     bool IsPressed() const { return held_ && inside_; }
+    // Clicks so far, so that a release can be told from a click.
+    std::uint64_t Clicks() const { return clicks_; }
 
     bool TakesTouches() const override { return true; }
     void PointerDown(Vec2 p, Notifications& out) override;
@@ -103,6 +105,7 @@ protected:
     Vec2 LayoutScale() const override;
 
 private:
+    std::uint64_t clicks_ = 0;
     bool held_ = false;
     bool inside_ = false;
 };

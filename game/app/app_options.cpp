@@ -26,6 +26,8 @@ std::string AppUsage() {
            "  --device-id ID        device id to use instead of the generated one\n"
            "  --script FILE         run a script of commands (see README)\n"
            "  --dump FILE           write the game state as JSON at the end\n"
+           "  --record FILE         write the run as a script that replays it (windowed runs\n"
+           "                        always keep the last one as last-run.lw in the data folder)\n"
            "  --frames N            stop after N frames\n"
            "  --autoplay            a built-in player runs the track\n"
            "  --scene NAME          game (default) or engine-test\n"
@@ -53,6 +55,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (o.deviceId.empty()) throw std::runtime_error("--device-id must not be empty");
         } else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();
+        else if (a == "--record") o.record = value();
         else if (a == "--frames") {
             o.frames = ParseNumber<long>(a, value());
             if (*o.frames < 0) throw std::runtime_error("--frames must not be negative");
@@ -70,6 +73,8 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--mute") o.mute = true;
         else throw std::runtime_error("unknown option " + a + " (see --help)");
     }
+    if (o.autoplay && !o.record.empty())
+        throw std::runtime_error("--record records a player's input; an autoplayed run replays from its --seed alone");
     return o;
 }
 

@@ -15,6 +15,8 @@ struct AppOptions {
     std::string deviceId;
     std::string script;
     std::string dump;
+    std::string record;       // the run's record; windowed runs keep one in the data folder anyway
+    std::string firstScene;   // empty: the mode's usual first scene
     std::optional<long> frames;
     std::string scene = "game";  // or "engine-test"
     std::string content;

@@ -91,8 +91,9 @@ GameSession::GameSession(const AppOptions& options)
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.
-    const char* firstScene = options.headless ? "Main" : kLoadingScene;
-    runtime_.GetWorld().LoadScene(options.scene == "engine-test" ? "engine-test" : firstScene);
+    firstScene_ = options.scene == "engine-test" ? "engine-test" : options.headless ? "Main" : kLoadingScene;
+    if (!options.firstScene.empty()) firstScene_ = options.firstScene;
+    runtime_.GetWorld().LoadScene(firstScene_);
 }
 
 }  // namespace lw

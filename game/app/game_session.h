@@ -20,12 +20,14 @@ public:
 
     Runtime& GetRuntime() { return runtime_; }
     RuntimeScriptHost& Host() { return host_; }
+    const std::string& FirstScene() const { return firstScene_; }
 
 private:
     Runtime runtime_;
     DesktopPlatform platform_;
     GameContext game_;
     RuntimeScriptHost host_;
+    std::string firstScene_;
 };
 
 }  // namespace lw

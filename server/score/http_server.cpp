@@ -69,11 +69,32 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// The leaderboard page's query arguments, percent-decoded by libmicrohttpd.
+Form GetArguments(MHD_Connection* connection) {
+    Form arguments;
+    MHD_get_connection_values(
+        connection, MHD_GET_ARGUMENT_KIND,
+        [](void* form, MHD_ValueKind, const char* key, const char* value) {
+            static_cast<Form*>(form)->emplace(key, value ? value : "");
+            return MHD_YES;
+        },
+        &arguments);
+    return arguments;
+}
+
 MHD_Result Queue(Request& request, const Reply& reply, bool close = false) {
     MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
                                                              MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    if (reply.contentType.starts_with("text/html")) {
+        // No script may run even if a name ever slipped past the escaping.
+        MHD_add_response_header(response, "Content-Security-Policy",
+                                "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; "
+                                "base-uri 'none'; frame-ancestors 'none'");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, "Accept-Language");
+    }
     if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     const MHD_Result queued = MHD_queue_response(request.connection, reply.status, response);
     MHD_destroy_response(response);
@@ -131,6 +152,10 @@ struct HttpServer::Impl {
         request.startTime = Clock::now();
         if (!limiter.Allow(request.address, request.startTime)) return Queue(request, {429, "Too many requests"});
         if (IsAmbiguous(connection, version, request.rawPath)) return Queue(request, {400, "Bad request"}, true);
+        if (request.method == MHD_HTTP_METHOD_GET || request.method == MHD_HTTP_METHOD_HEAD) {
+            const char* languages = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Accept-Language");
+            return Queue(request, service.HandleGet(request.path, GetArguments(connection), languages ? languages : ""));
+        }
         if (request.method != MHD_HTTP_METHOD_POST) return Queue(request, {405, "Method not allowed"});
         if (const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
             char* end = nullptr;

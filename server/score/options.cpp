@@ -106,6 +106,8 @@ The Laneway score service: score posts, world, country and multiplayer lists,
 and the daily mission and challenge offers, as form POSTs to
   BASE/PostScoreKQ.php  BASE/GetScoreKQ.php  BASE/GetScoreCountryKQ.php
   BASE/GetDataMultiplayerKQ.php  BASE/GetMissions.php  BASE/GetChallenge.php
+and, for browsers, the leaderboard page as GETs of BASE (or BASE/leaderboard)
+and its JSON at BASE/leaderboard.json
 
 Options:
   --listen HOST:PORT      address to serve on (default 127.0.0.1:8080;

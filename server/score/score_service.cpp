@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "protocol/score_list.h"
+#include "server/score/leaderboard_page.h"
 #include "server/score/sha256.h"
 
 namespace lw::score {
@@ -58,6 +59,22 @@ void ScoreService::Handle(std::string_view path, std::string_view body, const st
         return reply({404, "Not found"});
     }
     reply(form ? HandleList(*form, kind) : BadRequest());
+}
+
+Reply ScoreService::HandleGet(std::string_view path, const Form& arguments, std::string_view acceptLanguage) {
+    if (!path.starts_with(settings_.base)) return {404, "Not found"};
+    const std::string_view page = path.substr(settings_.base.size());
+    const bool json = page == "leaderboard.json";
+    if (!json && page != "" && page != "leaderboard") return {404, "Not found"};
+    const LeaderboardQuery query = ReadLeaderboardQuery(arguments, acceptLanguage);
+    try {
+        const LeaderboardLists lists = ReadLeaderboardLists(cache_, query.country);
+        if (json) return {200, RenderLeaderboardJson(lists), "application/json"};
+        return {200, RenderLeaderboardHtml(lists, query), "text/html; charset=utf-8"};
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "laneway-score: list query failed: %s\n", e.what());
+        return {500, "Error"};
+    }
 }
 
 void ScoreService::Stop() { batcher_.Stop(); }

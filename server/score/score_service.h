@@ -20,6 +20,7 @@ namespace lw::score {
 struct Reply {
     unsigned status = 200;
     std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
 };
 
 struct ServiceSettings {
@@ -37,6 +38,10 @@ public:
     // Answers a form POST of `body` to `path`. `reply` runs exactly once: at
     // once, or for posts on the batcher's thread after the commit.
     void Handle(std::string_view path, std::string_view body, const std::function<void(Reply)>& reply);
+
+    // Answers a GET of the leaderboard page ("", "leaderboard") or its JSON
+    // ("leaderboard.json") under the base folder, with the page's arguments.
+    Reply HandleGet(std::string_view path, const Form& arguments, std::string_view acceptLanguage);
 
     // Commits the queued posts; later posts are answered 503 at once.
     void Stop();

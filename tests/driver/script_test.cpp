@@ -27,6 +27,16 @@ TEST(Script, BadLinesNameFileAndLine) {
         {"expect x ==\n", "s.lw:1: usage: expect FIELD OP VALUE"},
         {"set x\n", "s.lw:1: usage: set FIELD VALUE"},
         {"click\n", "s.lw:1: usage: click NAME"},
+        {"step 0.1s\n", "s.lw:1: step needs seconds from 0 to 60, got 0.1s"},
+        {"step -1\n", "s.lw:1: step needs seconds from 0 to 60, got -1"},
+        {"touch press 1 2\n", "s.lw:1: touch must be down, move or up"},
+        {"touch down 1 900\n", "s.lw:1: touch position outside the 480x800 reference"},
+        {"touch up 1 2 x\n", "s.lw:1: touch id must be a whole number"},
+        {"gesture jump\n", "s.lw:1: gesture must be left, right, up, down or doubletap"},
+        {"wait 1\nseed 4\n", "s.lw:2: seed must come before every other command"},
+        {"seed -4\n", "s.lw:1: seed needs a whole number, got -4"},
+        {"start\n", "s.lw:1: usage: start SCENE"},
+        {"progress [1]\n", "s.lw:1: progress needs the store as one JSON object"},
     };
     for (const auto& c : cases) {
         try {
@@ -78,6 +88,12 @@ struct FakeHost : ScriptHost {
     void Swipe(const std::string& d) override { log << "swipe " << d << " "; }
     void DoubleTap() override {}
     void Back() override {}
+    void SetFrameStep(double seconds) override { log << "step " << seconds << " "; }
+    void Touch(const std::string& phase, float x, float y, int id) override {
+        log << "touch " << phase << " " << x << "," << y << "#" << id << " ";
+    }
+    void Gesture(const std::string& name) override { log << "gesture " << name << " "; }
+    void Unfocus() override { log << "unfocus "; }
     void PressKey(const std::string&) override {}
     std::string Click(const std::string& w) override { return w == "ButtonPlay" ? "" : "no active widget " + w; }
     std::vector<std::string> ClickableWidgets() override { return {"ButtonPlay"}; }
@@ -111,6 +127,18 @@ TEST(Script, RunReportsTheFailingLine) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.text;
         EXPECT_EQ(r.message, c.message) << c.text;
     }
+}
+
+TEST(Script, HeaderAndRecordedInputReachTheHost) {
+    const Script s = ParseScript("# rec\nseed 99\nstart Loading\nprogress {\"k\": \"a b\"}\nstep 0.02\ntouch down 1.5 2 3\ntouch up 4 5\n"
+                                 "gesture doubletap\nunfocus\n", "s");
+    EXPECT_EQ(s.seed, 99u);
+    EXPECT_EQ(s.startScene, "Loading");
+    EXPECT_EQ(s.startProgress, "{\"k\": \"a b\"}");
+    FakeHost host;
+    std::ostringstream out;
+    EXPECT_EQ(RunScript(s, host, out).exitCode, 0);
+    EXPECT_EQ(host.log.str(), "step 0.02 touch down 1.5,2#3 touch up 4,5#7 gesture doubletap unfocus ");
 }
 
 }  // namespace
