@@ -97,9 +97,12 @@ for key in scorePlayer coinPlayer statusGame frame; do
   [ "$(field "$work/window.json" $key)" = "$(field "$work/replay.json" $key)" ] ||
     { echo "FAIL: $key: window $(field "$work/window.json" $key), replay $(field "$work/replay.json" $key)"; exit 1; }
 done
-# Everything but the service addresses, which the window was given.
+# Everything but the service addresses, which the window was given, and the
+# score client's state: the window's refused connection answers on a frame
+# that real time decides, the offline replay's at once.
 for run in window replay; do
-  jq 'with_entries(select(.key | startswith("link") | not))' "$work/$run.json" >"$work/$run.state.json"
+  jq 'with_entries(select((.key | startswith("link")) or (.key | startswith("online.")) | not))' \
+    "$work/$run.json" >"$work/$run.state.json"
 done
 same "$work/window.state.json" "$work/replay.state.json" "the headless replay of the windowed run ends elsewhere"
 [ "$(field "$work/replay.json" scorePlayer | cut -d. -f1)" -gt 0 ] || { echo "FAIL: the windowed run scored nothing"; exit 1; }
