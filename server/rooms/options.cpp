@@ -1,29 +1,11 @@
 // Command-line parsing; every option is listed in HelpText().
 #include "server/rooms/options.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "engine/base/option_values.h"
+
 namespace lw::rooms {
-namespace {
-
-template <typename T>
-bool ReadNumber(std::string_view text, T& out) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
-
-bool ReadListen(std::string_view text, HostSettings& host) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    host.host = std::string(text.substr(0, colon));
-    return ReadNumber(text.substr(colon + 1), host.port);
-}
-
-}  // namespace
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
     Options options;
@@ -49,19 +31,19 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         const std::string_view value = argv[++i];
         bool ok = true;
         if (name == "--listen") {
-            ok = ReadListen(value, options.host);
+            ok = ReadHostPort(value, options.host.host, options.host.port);
         } else if (name == "--max-peers") {
-            ok = ReadNumber(value, options.host.maxPeers) && options.host.maxPeers > 0 && options.host.maxPeers <= 4095;
+            ok = ReadWholeNumber(value, options.host.maxPeers) && options.host.maxPeers > 0 && options.host.maxPeers <= 4095;
         } else if (name == "--max-rooms") {
-            ok = ReadNumber(value, limits.maxRooms);
+            ok = ReadWholeNumber(value, limits.maxRooms);
         } else if (name == "--peers-per-address") {
-            ok = ReadNumber(value, limits.peersPerAddress) && limits.peersPerAddress > 0;
+            ok = ReadWholeNumber(value, limits.peersPerAddress) && limits.peersPerAddress > 0;
         } else if (name == "--max-message") {
-            ok = ReadNumber(value, limits.maxMessageBytes) && limits.maxMessageBytes >= 1024;
+            ok = ReadWholeNumber(value, limits.maxMessageBytes) && limits.maxMessageBytes >= 1024;
         } else if (name == "--rate") {
-            ok = ReadNumber(value, limits.messagesPerSecond) && limits.messagesPerSecond > 0;
+            ok = ReadWholeNumber(value, limits.messagesPerSecond) && limits.messagesPerSecond > 0;
         } else if (name == "--burst") {
-            ok = ReadNumber(value, limits.messageBurst) && limits.messageBurst >= 1;
+            ok = ReadWholeNumber(value, limits.messageBurst) && limits.messageBurst >= 1;
         } else {
             error = "unknown option " + std::string(name) + " (see --help)";
             return std::nullopt;

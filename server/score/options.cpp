@@ -1,33 +1,11 @@
 // Command-line parsing; every option is listed in HelpText().
 #include "server/score/options.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "engine/base/option_values.h"
+
 namespace lw::score {
-namespace {
-
-template <typename T>
-bool ReadNumber(std::string_view text, T& out) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
-
-// "HOST:PORT", with an IPv6 host in brackets: "[::1]:8080".
-bool ReadListen(std::string_view text, HttpSettings& http) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    std::string_view host = text.substr(0, colon);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    if (host.empty() || !ReadNumber(text.substr(colon + 1), http.port)) return false;
-    http.host = std::string(host);
-    return true;
-}
-
-}  // namespace
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
     Options options;
@@ -48,7 +26,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         const std::string_view value = argv[++i];
         bool ok = true;
         if (name == "--listen") {
-            ok = ReadListen(value, options.http);
+            ok = ReadHostPort(value, options.http.host, options.http.port);
         } else if (name == "--db") {
             options.dbFile = value;
         } else if (name == "--pg") {
@@ -58,27 +36,27 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (name == "--offers") {
             options.offersFile = value;
         } else if (name == "--threads") {
-            ok = ReadNumber(value, options.http.threads);
+            ok = ReadWholeNumber(value, options.http.threads);
         } else if (name == "--timeout") {
-            ok = ReadNumber(value, options.http.timeoutSeconds) && options.http.timeoutSeconds > 0;
+            ok = ReadWholeNumber(value, options.http.timeoutSeconds) && options.http.timeoutSeconds > 0;
         } else if (name == "--max-body") {
-            ok = ReadNumber(value, options.http.maxBody);
+            ok = ReadWholeNumber(value, options.http.maxBody);
         } else if (name == "--max-connections") {
-            ok = ReadNumber(value, options.http.maxConnections) && options.http.maxConnections > 0;
+            ok = ReadWholeNumber(value, options.http.maxConnections) && options.http.maxConnections > 0;
         } else if (name == "--per-address-connections") {
-            ok = ReadNumber(value, options.http.perAddressConnections);
+            ok = ReadWholeNumber(value, options.http.perAddressConnections);
         } else if (name == "--rate") {
-            ok = ReadNumber(value, options.http.ratePerSecond) && options.http.ratePerSecond >= 0;
+            ok = ReadWholeNumber(value, options.http.ratePerSecond) && options.http.ratePerSecond >= 0;
         } else if (name == "--burst") {
-            ok = ReadNumber(value, options.http.rateBurst) && options.http.rateBurst >= 1;
+            ok = ReadWholeNumber(value, options.http.rateBurst) && options.http.rateBurst >= 1;
         } else if (name == "--tls-cert") {
             options.http.tlsCertFile = value;
         } else if (name == "--tls-key") {
             options.http.tlsKeyFile = value;
         } else if (name == "--max-score") {
-            ok = ReadNumber(value, options.service.limits.maxScore);
+            ok = ReadWholeNumber(value, options.service.limits.maxScore);
         } else if (name == "--max-increment") {
-            ok = ReadNumber(value, options.service.limits.maxIncrement);
+            ok = ReadWholeNumber(value, options.service.limits.maxIncrement);
         } else {
             error = "unknown option " + std::string(name) + " (see --help)";
             return std::nullopt;
