@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/app/game_session.h"
+#include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 
 namespace lw {
@@ -20,7 +20,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kShortRun = 3600;
 constexpr int kLongRun = 36000;
-constexpr int kMaxSetupFrames = 3000;
 
 // On a shared machine the wall clock also counts other processes' turns;
 // the thread's own processor time does not.
@@ -34,30 +33,13 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-template <typename Done>
-bool FrameUntil(Runtime& runtime, Done done) {
-    for (int i = 0; i < kMaxSetupFrames; ++i) {
-        if (done()) return true;
-        runtime.Frame(kFrameSeconds);
-    }
-    return done();
-}
-
 void BM_HeadlessRunFrame(benchmark::State& state) {
     const auto store = std::filesystem::temp_directory_path() /
                        ("laneway-bench-logic-" + std::to_string(::getpid()));
     for (auto _ : state) {
-        AppOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.seed = 7;
-        options.store = store.string();
-        options.deviceId = "BENCHDEVICE02";
-        GameSession session(options);
+        GameSession session(AutoplayRunOptions(7, store.string(), "BENCHDEVICE02"));
         Runtime& runtime = session.GetRuntime();
-        Modules::gameGuide = "NO";  // the tutorial would hold the run
-        if (!FrameUntil(runtime, [&] { return session.Host().Click("ButtonPlay").empty(); }) ||
-            !FrameUntil(runtime, [] { return Modules::statusGame == StatusGame::play; })) {
+        if (!FrameIntoPlay(session)) {
             state.SkipWithError("the run never reached play");
             break;
         }

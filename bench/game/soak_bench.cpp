@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/app/game_session.h"
+#include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 
 namespace lw {
@@ -22,7 +22,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kFramesPerMinute = 3600;
 constexpr int kMinutes = 60;
 constexpr int kSettleMinutes = 5;  // pools and caches reach their working size
-constexpr int kMaxSetupFrames = 3000;
 
 double ResidentMiB() {
     long pages = 0, resident = 0;
@@ -41,20 +40,9 @@ bool PowerUpOn() {
 void BM_HourOfAutoplay(benchmark::State& state) {
     const auto store = std::filesystem::temp_directory_path() / ("laneway-bench-soak-" + std::to_string(::getpid()));
     for (auto _ : state) {
-        AppOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.seed = 3;
-        options.store = store.string();
-        options.deviceId = "SOAKDEVICE02";
-        GameSession session(options);
+        GameSession session(AutoplayRunOptions(3, store.string(), "SOAKDEVICE02"));
         Runtime& runtime = session.GetRuntime();
-        Modules::gameGuide = "NO";
-        int setup = 0;
-        for (; setup < kMaxSetupFrames && !session.Host().Click("ButtonPlay").empty(); ++setup)
-            runtime.Frame(kFrameSeconds);
-        for (; setup < kMaxSetupFrames && Modules::statusGame != StatusGame::play; ++setup) runtime.Frame(kFrameSeconds);
-        if (Modules::statusGame != StatusGame::play) {
+        if (!FrameIntoPlay(session)) {
             state.SkipWithError("the run never reached play");
             break;
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/app/game_session.h"
+#include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 #include "tests/support/counting_new.h"
 
@@ -19,18 +19,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
     const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-" + std::to_string(::getpid()));
     {
-        AppOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.seed = 7;
-        options.store = store.string();
-        options.deviceId = "ALLOCDEVICE01";
-        GameSession session(options);
+        GameSession session(AutoplayRunOptions(7, store.string(), "ALLOCDEVICE01"));
         Runtime& runtime = session.GetRuntime();
-        Modules::gameGuide = "NO";
-        int frames = 0;
-        for (; frames < 3000 && !session.Host().Click("ButtonPlay").empty(); ++frames) runtime.Frame(kFrameSeconds);
-        for (; frames < 3000 && Modules::statusGame != StatusGame::play; ++frames) runtime.Frame(kFrameSeconds);
+        FrameIntoPlay(session);
         ASSERT_EQ(Modules::statusGame, StatusGame::play) << "the run never started";
 
         // The pools, caches and buffers reach their working sizes in the first minute.
