@@ -177,6 +177,12 @@ void RoomServer::SendTo(PeerId id, Message m) {
     transport_.Send(id, channel, Encode(m));
 }
 
+void RoomServer::SendToOthers(const Room& room, PeerId from, const Message& m) {
+    for (PeerId id : room.players) {
+        if (id != from) SendTo(id, m);
+    }
+}
+
 void RoomServer::Refuse(Peer& peer, RefusedOp op, RefusedReason reason) {
     Message refused;
     refused.type = MessageType::Refused;
@@ -230,14 +236,11 @@ void RoomServer::JoinRoom(Peer& peer, Room& room) {
     joined.master = room.players.front();
     for (PeerId id : room.players) joined.players.push_back({id, peers_.at(id)->name});
     Reply(peer, std::move(joined));
-    for (PeerId id : room.players) {
-        if (id == peer.id) continue;
-        Message arrived;
-        arrived.type = MessageType::PlayerJoined;
-        arrived.id = peer.id;
-        arrived.name = peer.name;
-        SendTo(id, std::move(arrived));
-    }
+    Message arrived;
+    arrived.type = MessageType::PlayerJoined;
+    arrived.id = peer.id;
+    arrived.name = peer.name;
+    SendToOthers(room, peer.id, arrived);
 }
 
 void RoomServer::LeaveRoom(Peer& peer, bool tellLeaver) {
@@ -258,13 +261,11 @@ void RoomServer::LeaveRoom(Peer& peer, bool tellLeaver) {
         rooms_.erase(std::find_if(rooms_.begin(), rooms_.end(), [&](const auto& r) { return r.get() == &room; }));
         return;
     }
-    for (PeerId id : room.players) {
-        Message gone;
-        gone.type = MessageType::PlayerLeft;
-        gone.id = peer.id;
-        gone.master = room.players.front();
-        SendTo(id, std::move(gone));
-    }
+    Message gone;
+    gone.type = MessageType::PlayerLeft;
+    gone.id = peer.id;
+    gone.master = room.players.front();
+    SendToOthers(room, peer.id, gone);
 }
 
 void RoomServer::CallProcedure(Peer& peer, const Message& m) {
@@ -276,7 +277,7 @@ void RoomServer::CallProcedure(Peer& peer, const Message& m) {
     call.viewId = m.viewId;
     call.method = m.method;
     call.arguments = m.arguments;
-    const std::vector<PeerId> players = peer.room->players;
+    const std::vector<PeerId>& players = peer.room->players;
     for (PeerId id : players) {
         const bool take = m.target == Target::All || (m.target == Target::Master && id == players.front()) ||
                           (m.target == Target::Other && id != peer.id);
@@ -290,29 +291,23 @@ void RoomServer::Instantiate(Peer& peer, const Message& m) {
     if (!peer.room->owner.emplace(m.id, peer.id).second) {
         return Refuse(peer, RefusedOp::Instantiate, RefusedReason::IdTaken);
     }
-    for (PeerId id : peer.room->players) {
-        if (id == peer.id) continue;
-        Message made;
-        made.type = MessageType::Instantiated;
-        made.id = m.id;
-        made.owner = peer.id;
-        made.text = m.text;
-        SendTo(id, std::move(made));
-    }
+    Message made;
+    made.type = MessageType::Instantiated;
+    made.id = m.id;
+    made.owner = peer.id;
+    made.text = m.text;
+    SendToOthers(*peer.room, peer.id, made);
 }
 
 void RoomServer::WriteState(Peer& peer, const Message& m) {
     if (!peer.room) return Bad(peer, "state outside a room");
     const auto it = peer.room->owner.find(m.id);
     if (it == peer.room->owner.end() || it->second != peer.id) return Bad(peer, "state of an object it does not own");
-    for (PeerId id : peer.room->players) {
-        if (id == peer.id) continue;
-        Message state;
-        state.type = MessageType::State;
-        state.id = m.id;
-        state.bytes = m.bytes;
-        SendTo(id, std::move(state));
-    }
+    Message state;
+    state.type = MessageType::State;
+    state.id = m.id;
+    state.bytes = m.bytes;
+    SendToOthers(*peer.room, peer.id, state);
 }
 
 void RoomServer::Stop() {

@@ -61,6 +61,8 @@ private:
     void Bad(Peer& peer, const char* why);
     void Reply(Peer& peer, Message m);
     void SendTo(PeerId id, Message m);
+    // To every player of the room but `from`.
+    void SendToOthers(const Room& room, PeerId from, const Message& m);
     void Refuse(Peer& peer, RefusedOp op, RefusedReason reason);
     void CreateRoom(Peer& peer, const std::string& name);
     void JoinRoom(Peer& peer, Room& room);
