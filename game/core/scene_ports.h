@@ -67,6 +67,9 @@ public:
     // "MainCamera", the rivals of a new run, and the high-score chase's
     // flying avatar and picture.
     std::function<void(GameObject& pageCamera)> callStartPage;
+    // A mystery box bought in the shop (already counted as owned) opens on
+    // the box page, which returns to the shop; false when it did not open.
+    std::function<bool()> openBoughtBox;
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;

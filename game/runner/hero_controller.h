@@ -41,6 +41,7 @@ public:
     std::string codeBody = "N01";
     float costHero = 10000.0f;
     int noteHero = 0;
+    std::string iconSale;  // the sale badge's sprite; empty: not on sale
 
     HeroClipSlots clips;
 

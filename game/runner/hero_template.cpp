@@ -108,6 +108,7 @@ void AddHeroController(GameObject& object, JsonReader& p) {
     hero.idHero = p.Text("idHero", hero.idHero);
     hero.codeBody = p.Text("codeBody", hero.codeBody);
     hero.noteHero = p.Integer("noteHero", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), hero.noteHero);
+    hero.iconSale = p.Text("iconSale", hero.iconSale);
     if (auto tuning = p.Take("tuning")) ReadTuning(hero, *tuning);
     if (auto clips = p.Take("clips")) ReadClips(hero, *clips);
 }
@@ -127,7 +128,7 @@ void RegisterRunnerPrefabTypes() {
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
                            RunLifecycle* lifecycle) {
     RegisterRunnerPrefabTypes();
-    const std::filesystem::path file = contentDir / "characters" / (CatalogueCharacterCode(contentDir, code) + ".json");
+    const std::filesystem::path file = CharacterTemplateFile(contentDir, CatalogueCharacterCode(contentDir, code));
     GameObject* root = &Instantiate(world, LoadPrefab(file));
     auto* hero = root->GetBehaviour<HeroController>();
     if (!hero) {
