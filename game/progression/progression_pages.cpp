@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/base/log.h"
 #include "engine/content/json_reader.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/effect_up_score.h"
@@ -90,7 +91,12 @@ void BuildSingleRows(GameObject& page, PageShopItems& p, const std::map<int, int
         buy.textNote = line.textTotal;
         buy.textCoin = p.textCoin;
         if (row.code == 3)
-            buy.openBox = [&ports] { return ports.openBoughtBox && ports.openBoughtBox(); };
+            buy.openBox = [&ports] {
+                if (ports.openBoughtBox)
+                    ports.openBoughtBox();
+                else
+                    LogInfo("no box page in this scene: the shop stays open");
+            };
         // The label only shows the price the button charges.
         if (auto* cost = WidgetOf<ui::Text>(buy.textCost)) cost->content = std::to_string(buy.costItem);
         OnClick(*rowObject, "ButtonBuyItem" + code, [&buy] { buy.ButtonClick(); });
@@ -165,7 +171,8 @@ PageShopItems& BuildShop(GameContext& game, ScenePorts& ports) {
 }  // namespace
 
 void BuildProgressionPages(GameContext& game, ScenePorts& ports) {
-    BuildShop(game, ports);
+    PageShopItems& shop = BuildShop(game, ports);
+    ports.callStartShop = [&shop] { shop.CallStart(); };
     ports.callStartPage = [next = ports.callStartPage](GameObject& camera) {
         if (!CallStartProgressionPage(camera) && next) next(camera);
     };

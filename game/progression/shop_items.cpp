@@ -4,10 +4,8 @@
 #include "game/progression/shop_items.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
-#include "engine/base/log.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
@@ -99,9 +97,7 @@ void ButtonBuyItem::ButtonClick() {
         M::totalCoin = bought.coins;
         M::SaveCoin();
         SetText(textCoin, std::to_string(M::totalCoin));
-        // The box page takes one owned box as it opens: the bought one.
-        M::totalMysteryBox = M::totalMysteryBox < INT_MAX ? M::totalMysteryBox + 1 : M::totalMysteryBox;
-        if (!openBox || !openBox()) LogInfo("no box page in this scene: the bought box waits");
+        if (openBox) openBox();
         return;
     }
     const auto stock = Stock(codeItem);

@@ -32,8 +32,8 @@ public:
     int costItem = 0;  // coins; the price label only shows it
     ObjectRef textCost, textNote, textCoin;
     Vec4 colorNotCoin{1.0f, 0.0f, 0.0f, 1.0f};
-    // Opens the box page on a bought box; false when there is none to open.
-    std::function<bool()> openBox;
+    // Opens the box page on a bought box; none: the shop stays open.
+    std::function<void()> openBox;
 
     void Awake() override;
     void Start() override;
