@@ -10,6 +10,8 @@
 #include "game/core/effect_up_score.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
+#include "game/runner/hero_controller.h"
+#include "game/progression/page_construct_hero.h"
 #include "game/progression/page_shop_items.h"
 #include "game/progression/shop_items.h"
 
@@ -168,9 +170,64 @@ PageShopItems& BuildShop(GameContext& game, ScenePorts& ports) {
     return p;
 }
 
+void BuildHeroPage(GameContext& game) {
+    const fs::path ui = game.content / "ui";
+    GameObject& page = InstantiateLayout(game.world, (ui / "page_construct_hero.json").string(), game.ui.Root(), nullptr);
+    M::containHeroConstruct = page.Ref();
+    auto& p = game.world.Create("MainCamera", &page).AddBehaviour<PageConstructHero>();
+    p.input = &game.input;
+    p.stylesFile = (ui / "styles.json").string();
+    p.itemLayout = (ui / "hero_strip_entry.json").string();
+    p.catalogue = LoadCatalogue(game.content);
+    p.textKey = Child(page, "TextKey");
+    p.textCoin = Child(page, "TextCoin");
+    p.textHighScore = Child(page, "TextHighScore");
+    if (GameObject* score = p.textHighScore.Get()) score->AddBehaviour<EffectUpScore>();
+    p.panelBuyHero = Child(page, "PanelBuyHero");
+    p.panelBuySkis = Child(page, "PanelBuySkis");
+    p.tabHero = Child(page, "ButtonBuyHero");
+    p.tabSkis = Child(page, "ButtonBuySkis");
+    p.textValueHero = Child(page, "TextValueHero");
+    p.textValueSkis = Child(page, "TextValueSkis");
+    p.textNoteHero = Child(page, "TextNoteHero");
+    p.textNoteSkis = Child(page, "TextNoteSkis");
+    p.contentHero = Child(page, "ContentHero");
+    p.contentSkis = Child(page, "ContentSkis");
+    p.iconHeroSale = Child(page, "IconHeroSale");
+    p.iconSkisSale = Child(page, "IconSkisSale");
+    p.textCharactersA = Child(page, "TextCharactersA");
+    p.textHoverboardA = Child(page, "TextHoverboardA");
+    p.textPlay = Child(page, "TextPlay");
+    p.textHome = Child(page, "TextHome");
+    p.textRank = Child(page, "TextRank");
+    p.textBest = Child(page, "TextBest");
+    OnClick(page, "ButtonBuyHero", [&p] { p.ButtonBuyHeroClick(true); });
+    OnClick(page, "ButtonBuySkis", [&p] { p.ButtonBuySkisClick(true); });
+    OnClick(page, "ButtonCoinHero", [&p] { p.ButtonCoinHeroClick(); });
+    OnClick(page, "ButtonCoinSkis", [&p] { p.ButtonCoinSkisClick(); });
+    OnClick(page, "ButtonHeroPlay", [&p] { p.ButtonPlayClick(); });
+    OnClick(page, "ButtonHeroHome", [&p] { p.ButtonGoHomeClick(); });
+    OnClick(page, "ButtonHeroRank", [&p] { p.ButtonRankClick(); });
+    page.SetActive(false);
+}
+
+PageConstructHero* HeroPage() {
+    GameObject* camera = M::GetChildObject(M::containHeroConstruct.Get(), "MainCamera");
+    return camera ? camera->GetBehaviour<PageConstructHero>() : nullptr;
+}
+
+// The strip of the tab on show.
+ObjectRef ShownStrip() {
+    const PageConstructHero* page = HeroPage();
+    if (!page) return {};
+    const GameObject* skis = page->panelBuySkis.Get();
+    return skis && skis->ActiveSelf() ? page->contentSkis : page->contentHero;
+}
+
 }  // namespace
 
 void BuildProgressionPages(GameContext& game, ScenePorts& ports) {
+    BuildHeroPage(game);
     PageShopItems& shop = BuildShop(game, ports);
     ports.callStartShop = [&shop] { shop.CallStart(); };
     ports.callStartPage = [next = ports.callStartPage](GameObject& camera) {
@@ -180,6 +237,10 @@ void BuildProgressionPages(GameContext& game, ScenePorts& ports) {
 
 bool CallStartProgressionPage(GameObject& pageCamera) {
     if (auto* page = pageCamera.GetBehaviour<PageShopItems>()) {
+        page->CallStart();
+        return true;
+    }
+    if (auto* page = pageCamera.GetBehaviour<PageConstructHero>()) {
         page->CallStart();
         return true;
     }
@@ -204,6 +265,61 @@ void RegisterProgressionFields(FieldRegistry& fields) {
         fields.Add("shop.upgradeNote" + code, [code] { return ShownText("TextUpgradeNote" + code); });
         fields.Add("shop.upgradeCost" + code, [code] { return ShownText("TextCostUpgrade" + code); });
     }
+    fields.Add("heroPage.viewHero", [] {
+        const PageConstructHero* page = HeroPage();
+        return nlohmann::json(page ? page->CodeHeroChoose() : "");
+    });
+    fields.Add("heroPage.viewSkis", [] {
+        const PageConstructHero* page = HeroPage();
+        return nlohmann::json(page ? page->CodeSkisChoose() : "");
+    });
+    // What the buy/choose button of each tab says.
+    fields.Add("heroPage.labelHero", [] {
+        const PageConstructHero* page = HeroPage();
+        const auto* text = page ? WidgetOf<ui::Text>(page->textValueHero) : nullptr;
+        return nlohmann::json(text ? text->content : "");
+    });
+    fields.Add("heroPage.labelSkis", [] {
+        const PageConstructHero* page = HeroPage();
+        const auto* text = page ? WidgetOf<ui::Text>(page->textValueSkis) : nullptr;
+        return nlohmann::json(text ? text->content : "");
+    });
+    // The code of the large model on show, and the board it rides.
+    fields.Add("heroPage.display", [] {
+        const PageConstructHero* page = HeroPage();
+        const GameObject* model = page ? page->DisplayModel() : nullptr;
+        const auto* hero = model ? model->GetBehaviour<HeroController>() : nullptr;
+        return nlohmann::json(hero ? hero->idHero : "");
+    });
+    // The entries of the strip on show, in order, and whether it is still being built.
+    fields.Add("heroPage.entries", [] {
+        nlohmann::json names = nlohmann::json::array();
+        if (const GameObject* strip = ShownStrip().Get())
+            for (std::size_t i = 0; i < strip->ChildCount(); ++i)
+                if (const GameObject* entry = strip->Child(i)) names.push_back(entry->Name());
+        return names;
+    });
+    fields.Add("heroPage.building", [] {
+        const PageConstructHero* page = HeroPage();
+        return nlohmann::json(page && (page->StripBuilding(true) || page->StripBuilding(false)));
+    });
+    // Set: scrolls the strip on show, so a script can reach an entry out of view.
+    fields.Add(
+        "heroPage.stripScroll",
+        [] {
+            const auto* list = WidgetOf<ui::ScrollList>(ShownStrip());
+            return nlohmann::json(list ? list->ScrollPosition() : 0.0f);
+        },
+        [](const std::string& text) -> std::string {
+            auto* list = WidgetOf<ui::ScrollList>(ShownStrip());
+            if (!list) return "no character page in this scene";
+            try {
+                list->SetScrollPosition(std::stof(text));
+            } catch (const std::exception&) {
+                return "expected a number of reference units";
+            }
+            return "";
+        });
     fields.Add("shop.costItems", [] {
         nlohmann::json prices = nlohmann::json::object();
         for (const SingleRow& row : kSingleRows) {

@@ -113,6 +113,9 @@ public:
     void ReStart();
     void ResetStatus();
     void SetupShowMenu(int indexValue);
+    // The clips of every slot, on the model's player; Start does it, and a
+    // model on show that plays a clip at once does it first.
+    void AddClips();
 
     // Animation.
     void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
