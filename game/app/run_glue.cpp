@@ -15,6 +15,7 @@
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
+#include "game/runner/power_up_models.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
@@ -27,6 +28,7 @@ using M = Modules;
 const Vec3 kChaserMenuPoint{-2.5f, 0.0f, -7.0f};
 const Vec3 kPoliceCarPoint{-4.5f, 0.0f, -9.0f};
 constexpr float kChaserIntroSpeed = 6.0f;  // units per second toward its run place
+constexpr std::string_view kMenuBoard = "MenuSkis";
 
 HeroController* Hero() {
     GameObject* o = M::mainCharacter.Get();
@@ -83,6 +85,12 @@ void RunGlue::CreateCharacters() {
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.AddClips();
     hero.CallAniMenu(hero.PickClip("aniIdleMenu"), 1.0f, true);
+    // The chosen board stands on end at the character's side until the run starts.
+    if (GameObject* board = AttachPowerUpModel(&hero.Object(), hero.codeBody, BoardTemplate(M::codeSkisUse).Get(),
+                                               std::string(kMenuBoard))) {
+        board->SetLocalPosition({0.72f, 0.86f, 0.0f});
+        board->SetLocalRotation(QuatFromEuler({0.0f, 55.0f, 0.0f}) * QuatFromEuler({-90.0f, 0.0f, 0.0f}));
+    }
     if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
         track_.terrain->numEditSpeed;
 
@@ -100,6 +108,7 @@ void RunGlue::CreateCharacters() {
 float RunGlue::SetupCharacterStart() {
     HeroController* hero = Hero();
     if (!hero) return 1.0f;
+    M::RemoveModelUseItem(&hero->Object(), kMenuBoard);
     const float length = hero->CallAniMenu("hero_oh_no", 1.0f, false);
     if (EnemyController* chaser = FindChaser(GetWorld())) {
         chaser->CallAniMenu(chaser->aniRun, 1.0f);
