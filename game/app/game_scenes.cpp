@@ -12,6 +12,7 @@
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
 #include "game/runner/power_up_links.h"
+#include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
 #include "game/track/track_scene.h"
 
@@ -24,7 +25,7 @@ struct SceneContent {
 };
 std::unique_ptr<SceneContent> content;
 
-GameObject& BuildCameraAndLight(World& world) {
+GameObject& BuildCameraAndLight(World& world, FieldRegistry& fields) {
     GameObject& camera = world.Create("MainCamera");
     camera.tag = "MainCamera";
     camera.SetLocalPosition({0.0f, 9.0f, -14.0f});
@@ -35,6 +36,7 @@ GameObject& BuildCameraAndLight(World& world) {
     lighting.fog.colour = {0.62f, 0.8f, 0.95f};
     lighting.fog.start = 60.0f;
     lighting.fog.end = 180.0f;
+    AddWorldBending(lighting.Object(), fields);
     return camera;
 }
 
@@ -56,7 +58,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ScenePorts& ports = OpenScenePorts(world);
             ConnectLanguagePorts(ports);
             BuildBootObjects(game);
-            GameObject& camera = BuildCameraAndLight(world);
+            GameObject& camera = BuildCameraAndLight(world, runtime.Fields());
             const TrackParts track = BuildTrack(world, content->track, camera);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
