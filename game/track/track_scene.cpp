@@ -109,6 +109,16 @@ void RegisterTrackFields(FieldRegistry& registry, ObjectRef mainCamera) {
         const TerrainController* t = terrain();
         return t ? nlohmann::json(t->scoreText) : nlohmann::json(nullptr);
     });
+    // For scripts: every shown chunk goes, leaving a gap under the hero.
+    registry.Add(
+        "debug.clearTrack", [] { return nlohmann::json(""); },
+        [terrain](const std::string&) -> std::string {
+            TerrainController* t = terrain();
+            if (!t) return "no track";
+            for (const ObjectRef& chunk : t->listShowTerrain)
+                if (GameObject* o = chunk.Get()) o->SetActive(false);
+            return {};
+        });
 }
 
 }  // namespace lw
