@@ -1,10 +1,13 @@
 // The language ports, and which of the main page's buttons grow with their labels.
 #include "game/app/game_links.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
 #include "game/language/all_languages.h"
 #include "game/language/auto_scale_ui_label.h"
+#include "game/language/untranslated_texts.h"
 
 namespace lw {
 
@@ -13,6 +16,11 @@ void ConnectLanguagePorts(ScenePorts& ports) {
     ports.languageFont = [](bool second) {
         return second ? AllLanguages::FontB(Modules::indexLanguage) : AllLanguages::FontA(Modules::indexLanguage);
     };
+}
+
+void RegisterLanguageFields(FieldRegistry& fields, const ui::Widget& root) {
+    fields.Add("ui.untranslatedTexts",
+               [&root] { return nlohmann::json(UntranslatedTexts(root, Modules::indexLanguage)); });
 }
 
 namespace {

@@ -3,11 +3,15 @@
 // with their labels, so that long translations stay whole.
 #pragma once
 
+#include "engine/driver/field_registry.h"
+#include "engine/ui/widget.h"
 #include "game/core/scene_ports.h"
 
 namespace lw {
 
 void ConnectLanguagePorts(ScenePorts& ports);
+// "ui.untranslatedTexts": the shown texts under `root` left in English.
+void RegisterLanguageFields(FieldRegistry& fields, const ui::Widget& root);
 
 // `main` is the main page's root (Modules.containMainGame).
 void AutoScaleMenuLabels(GameObject& main);
