@@ -62,6 +62,8 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             const TrackParts track = BuildTrack(world, content->track, camera);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
+            AutoScaleMenuLabels(*Modules::containMainGame.Get());
+            RegisterLanguageFields(runtime.Fields(), game.ui.Root());
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);

@@ -42,6 +42,12 @@ public:
     std::string codeBody = "N01";
     float costHero = 10000.0f;
     int noteHero = 0;
+    // Paths below the root: where the menu intro starts the character's
+    // run-in, and the parts it puts away at the run's start and on a board.
+    std::string pointShowHero;
+    std::vector<std::string> listObjectHide;
+    // The clip that poses the character stunned on the result page.
+    std::string modelIdelStun;
 
     HeroClipSlots clips;
 
