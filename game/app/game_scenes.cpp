@@ -14,6 +14,7 @@
 #include "game/runner/power_up_links.h"
 #include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
+#include "game/progression/progression_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -71,6 +72,8 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
+            BuildProgressionPages(game, ports);
+            RegisterProgressionFields(runtime.Fields());
         }};
     });
 }

@@ -102,7 +102,8 @@ void RunGlue::CreateCharacters() {
     // the track with it) hides the character too instead of letting it fall.
     hero.Object().SetParent(M::containMainGame.Get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
-    hero.CallAniMenu("hero_idle", 1.0f, true);
+    hero.AddClips();
+    hero.CallAniMenu(hero.PickClip("aniIdleMenu"), 1.0f, true);
     if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
         track_.terrain->numEditSpeed;
 

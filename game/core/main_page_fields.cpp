@@ -67,6 +67,8 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
+        for (const auto& [container, name] : {std::pair{&M::containShopItem, "shop"}, {&M::containHeroConstruct, "hero"}})
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");

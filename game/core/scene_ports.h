@@ -67,6 +67,11 @@ public:
     // "MainCamera", the rivals of a new run, and the high-score chase's
     // flying avatar and picture.
     std::function<void(GameObject& pageCamera)> callStartPage;
+    // A mystery box paid for in the shop opens at once on the box page (it
+    // takes no owned box), which returns to the shop through callStartShop:
+    // PageShopItems::CallStart, once the box page has shown the shop again.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;

@@ -48,6 +48,7 @@ public:
     std::vector<std::string> listObjectHide;
     // The clip that poses the character stunned on the result page.
     std::string modelIdelStun;
+    std::string iconSale;  // the sale badge's sprite; empty: not on sale
 
     HeroClipSlots clips;
 
@@ -135,6 +136,9 @@ public:
     void ReStart();
     void ResetStatus();
     void SetupShowMenu(int indexValue);
+    // The clips of every slot, on the model's player; Start does it, and a
+    // model on show that plays a clip at once does it first.
+    void AddClips();
 
     // Animation.
     void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
