@@ -93,20 +93,29 @@ void PostBatcher::Sync() {
     std::vector<Pending> synced;
     std::vector<Done> dones;
     std::vector<std::optional<PostOutcome>> outcomes;
+    std::size_t lastGroup = 0;
+    auto lastSync = std::chrono::steady_clock::duration::zero();
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wakeSyncer_.wait(lock, [this] { return applierDone_ || !applied_.empty(); });
+            // Clients just answered send their next posts at once: wait for
+            // as many as the last sync answered, for at most half a sync, so
+            // that they share the next sync instead of splitting over two.
+            wakeSyncer_.wait_for(lock, lastSync / 2, [&] { return applierDone_ || applied_.size() >= lastGroup; });
             if (applied_.empty()) return;
             synced.swap(applied_);
         }
         bool durable = true;
+        const auto begin = std::chrono::steady_clock::now();
         try {
             store_.SyncPosts();
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "laneway-score: sync of %zu posts failed: %s\n", synced.size(), e.what());
             durable = false;
         }
+        lastSync = std::chrono::steady_clock::now() - begin;
+        lastGroup = synced.size();
         dones.clear();
         outcomes.clear();
         for (Pending& pending : synced) {

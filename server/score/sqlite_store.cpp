@@ -244,10 +244,12 @@ private:
         return file;
     }
 
+    // Each transaction first forgets the keys that have aged out.
     void Begin() {
         db_.Exec("BEGIN IMMEDIATE");
         open_ = true;
         began_ = Clock::now();
+        Run(forgetKeys_.get(), [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, WallSeconds() - kPostKeySeconds); });
     }
 
     void Rollback() {
@@ -312,7 +314,6 @@ private:
     }
 
     std::vector<PostOutcome> ApplyBatch(const std::vector<ScorePost>& posts, std::int64_t now) {
-        Run(forgetKeys_.get(), [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, now - kPostKeySeconds); });
         std::vector<PostOutcome> outcomes;
         outcomes.reserve(posts.size());
         for (const ScorePost& post : posts) outcomes.push_back(Apply(post, now));
