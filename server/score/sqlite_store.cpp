@@ -1,5 +1,5 @@
-// The SQLite backend: posts apply to one long transaction, committed about
-// once a second with a full sync; until then the post journal holds them,
+// The SQLite backend: posts apply to one long transaction, committed every
+// few seconds with a full sync; until then the post journal holds them,
 // synced before any post is answered. Each open store has a journal of its
 // own; one left by a store that ended without committing is replayed.
 #include <sqlite3.h>
@@ -19,8 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A commit writes and syncs every page the transaction touched, once for all
-// the posts of a few seconds.
-constexpr auto kCommitEvery = std::chrono::seconds(2);
+// the posts of a few seconds; its flush also slows the journal's syncs, so
+// it should come rarely. At most this much journal is replayed after a crash.
+constexpr auto kCommitEvery = std::chrono::seconds(5);
 constexpr std::uint64_t kJournalBytes = 64u << 20;
 
 constexpr const char* kSchema = R"(
