@@ -21,6 +21,7 @@ void ConfigureDesktopPlatform(DesktopPlatform& platform, const DeploymentSetting
 void RegisterBridgeFields(Runtime& runtime, DesktopPlatform& platform) {
     FieldRegistry& fields = runtime.Fields();
     fields.Add("bridge.log", [&platform] { return nlohmann::json(platform.Log()); });
+    fields.Add("bridge.lastLine", [&platform] { return nlohmann::json(platform.Log().back()); });
     fields.Add(
         "rewardedVideo", [&platform] { return nlohmann::json(platform.RewardedVideo()); },
         [&platform](const std::string& answer) -> std::string {

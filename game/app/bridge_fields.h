@@ -10,7 +10,7 @@ struct DeploymentSettings;
 
 // Applies the deployment's addresses and video answer to `platform`.
 void ConfigureDesktopPlatform(DesktopPlatform& platform, const DeploymentSettings& deployment);
-// "bridge.log", "rewardedVideo" (settable), "bridge.hostMessage" (set NAME:
+// "bridge.log", "bridge.lastLine", "rewardedVideo" (settable), "bridge.hostMessage" (set NAME:
 // the host sends NAME, e.g. GameVideoCallBack) and "quitRequested".
 void RegisterBridgeFields(Runtime& runtime, DesktopPlatform& platform);
 

@@ -9,8 +9,10 @@
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
+#include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/language/settings_scene.h"
 #include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
 #include "game/track/track_scene.h"
@@ -63,6 +65,8 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
+            BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
+            BuildShareDialogs(game, page);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
