@@ -7,6 +7,7 @@
 #include "engine/driver/field_registry.h"
 #include "engine/runtime/runtime.h"
 #include "game/core/deployment_settings.h"
+#include "game/core/purchaser.h"
 #include "game/platform/desktop_platform.h"
 
 namespace lw {
@@ -31,6 +32,15 @@ void RegisterBridgeFields(Runtime& runtime, DesktopPlatform& platform) {
         "bridge.hostMessage", [] { return nlohmann::json(""); },
         [&platform](const std::string& name) -> std::string {
             return platform.HostMessage(name) ? "" : "the host sends no message " + name;
+        });
+    // A free package's button press, until the shop page shows them.
+    fields.Add(
+        "purchaser.gameVideo", [] { return nlohmann::json(""); },
+        [&runtime](const std::string& productId) -> std::string {
+            Purchaser* purchaser = FindPurchaser(runtime.GetWorld());
+            if (!purchaser) return "no purchaser in this scene";
+            purchaser->GameVideo(productId);
+            return "";
         });
     fields.Add("quitRequested", [&runtime] { return nlohmann::json(runtime.QuitRequested()); });
 }

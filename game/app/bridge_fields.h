@@ -11,7 +11,8 @@ struct DeploymentSettings;
 // Applies the deployment's addresses and video answer to `platform`.
 void ConfigureDesktopPlatform(DesktopPlatform& platform, const DeploymentSettings& deployment);
 // "bridge.log", "bridge.lastLine", "rewardedVideo" (settable), "bridge.hostMessage" (set NAME:
-// the host sends NAME, e.g. GameVideoCallBack) and "quitRequested".
+// the host sends NAME, e.g. GameVideoCallBack), "purchaser.gameVideo" (set
+// PRODUCT: a free package's video is asked for) and "quitRequested".
 void RegisterBridgeFields(Runtime& runtime, DesktopPlatform& platform);
 
 }  // namespace lw

@@ -9,6 +9,7 @@
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
+#include "game/core/purchaser.h"
 #include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
@@ -67,6 +68,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildFeedback(game, page);
             BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
             BuildShareDialogs(game, page);
+            world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);

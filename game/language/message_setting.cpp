@@ -66,9 +66,9 @@ void MessageSetting::Update() {
         ButtonCloseMessage();
 }
 
+void MessageSetting::OnEnable() { openedFrame_ = GetWorld().GetClock().FrameCount(); }
+
 void MessageSetting::StartShowMessage() {
-    if (GetWorld().GetClock().FrameCount() != openedFrame_ && !Object().ActiveSelf())
-        openedFrame_ = GetWorld().GetClock().FrameCount();
     if (auto* flag = WidgetOf<ui::Image>(iconFlag)) flag->sprite = AllLanguages::IconLang(M::indexLanguage);
     SetKey(textTitle, "menuSetting");
     SetKey(textLanguage, "menuLanguage");

@@ -38,6 +38,7 @@ public:
     std::function<void()> endApplication;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;  // the back key closes
 
     void StartShowMessage();
