@@ -35,6 +35,8 @@ public:
     // The languages: the current language's text of a key (empty: the key
     // itself) and its font A (false) or B (true).
     std::function<std::string(std::string_view key)> localised;
+    // An item of a nested key ("shopPackage", 1) in the current language.
+    std::function<std::string(std::string_view key, int item)> localisedItem;
     std::function<int(bool second)> languageFont;
 
     // The hero: a swipe (the first of a gesture or a repeat), mounting the
