@@ -67,6 +67,12 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
+        // The page on screen; pages lead on to others after a run.
+        const std::pair<const ObjectRef*, NextPage> shown[] = {{&M::containOpenBox, NextPage::openBox},
+                                                               {&M::containHighScore, NextPage::highScore},
+                                                               {&M::containAchievement, NextPage::achievement}};
+        for (const auto& [container, name] : shown)
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(PageName(name));
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");

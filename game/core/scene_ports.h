@@ -70,6 +70,11 @@ public:
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
+
+    // The shop and the mystery box page: open a box just bought (it takes
+    // none of those held) and come back; the shop page's CallStart.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
 };
 
 // Creates the scene's ports object and points Modules at it.
