@@ -14,6 +14,7 @@
 #include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
 #include "game/progression/progression_pages.h"
+#include "game/track/goal_templates.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -59,6 +60,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildBootObjects(game);
             GameObject& camera = BuildCameraAndLight(world);
             const TrackParts track = BuildTrack(world, content->track, camera);
+            BuildGoalTemplates(world);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
@@ -68,7 +70,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
-            BuildProgressionPages(game, ports);
+            BuildProgressionPages(game, runtime.Http(), page, ports);
         }};
     });
 }

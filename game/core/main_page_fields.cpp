@@ -1,5 +1,7 @@
 // What scripts see of the main page: the open page and dialog, the save-me
 // offer, the intro, and a crash they can cause before the hero can.
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/driver/field_registry.h"
@@ -23,8 +25,11 @@ const char* PageName(NextPage page) {
     return "";
 }
 
-std::string OpenDialog() {
-    for (const ObjectRef* dialog : {&M::mesSaveMeBox, &M::mesNotEnoughKey, &M::bonusFirstBox})
+std::string OpenDialog(const PageMainGame& page) {
+    const std::initializer_list<const ObjectRef*> dialogs{&M::mesSaveMeBox,     &M::mesNotEnoughKey, &M::bonusFirstBox,
+                                                          &page.missionsBox,   &page.challengeBox,  &page.getKeysBox,
+                                                          &page.getSkisBox};
+    for (const ObjectRef* dialog : dialogs)
         if (const GameObject* o = dialog->Get(); o && o->ActiveInHierarchy()) return o->Name();
     return "none";
 }
@@ -77,7 +82,7 @@ void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");
     });
-    fields.Add("openDialog", [] { return nlohmann::json(OpenDialog()); });
+    fields.Add("openDialog", [&page] { return nlohmann::json(OpenDialog(page)); });
     fields.Add("saveMeOpen", [&page] { return nlohmann::json(page.Lifecycle().Offer().IsOpen()); });
     fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().Countdown().Counted()); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });

@@ -75,6 +75,9 @@ public:
     // none of those held) and come back; the shop page's CallStart.
     std::function<void()> openBoughtBox;
     std::function<void()> callStartShop;
+    // The missions and challenge dialogs, refreshed at every return to the
+    // menu (this may start their fetches).
+    std::function<void()> refreshGoalDialogs;
 };
 
 // Creates the scene's ports object and points Modules at it.

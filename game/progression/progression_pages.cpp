@@ -7,7 +7,10 @@
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/game_context.h"
 #include "game/core/modules.h"
+#include "game/core/page_main_game.h"
 #include "game/core/scene_ports.h"
+#include "engine/ui_anim/ui_anim.h"
+#include "game/progression/goal_dialog.h"
 #include "game/progression/page_open_mystery_box.h"
 
 namespace lw {
@@ -89,12 +92,121 @@ void RegisterBoxFields(FieldRegistry& fields) {
     });
 }
 
+// What the dialog's animation calls back on its own object.
+class DialogBox : public Behaviour {
+public:
+    void Awake() override {
+        BindMethod("PlayAudioShow", [] { M::PlayAudioClipFree(M::audioShowMessage, false); });
+        BindMethod("DeactiveBox", [this] { Object().SetActive(false); });
+    }
+};
+
+GameObject& BuildDialog(GameContext& game, const char* file) {
+    GameObject& dialog = InstantiateLayout(game.world, (game.content / "ui" / file).string(), game.ui.Root(), nullptr);
+    dialog.AddBehaviour<UiAnimator>("dialog", WidgetOf<ui::Widget>(&dialog), "Box");
+    dialog.AddBehaviour<DialogBox>();
+    return dialog;
+}
+
+void OnClick(GameObject& root, std::string_view button, std::function<void()> action) {
+    if (auto* widget = ChildWidget<ui::Button>(&root, button)) widget->onClick = std::move(action);
+}
+
+void SetDialogParts(GoalDialog& d, GameObject& dialog, const GameContext& game, const char* suffix) {
+    d.messageBox = dialog.Ref();
+    d.input = &game.input;
+    d.parentContent = Child(dialog, "ParentContent");
+    d.imageButApplyCancel = Child(dialog, std::string("ButtonApplyCancel") + suffix);
+    d.textApplyCancel = Child(dialog, "TextApplyCancel");
+    d.textTitle = Child(dialog, "TextTitle");
+    d.textInfo = Child(dialog, "TextInfo");
+    d.textNote = Child(dialog, "TextNote");
+    d.textNoContent = Child(dialog, "TextNoContent");
+    OnClick(dialog, std::string("ButtonApplyCancel") + suffix, [&d] { d.ButtonApplyCancelClick(); });
+    OnClick(dialog, std::string("ButtonClose") + suffix, [&d] { d.ButtonCloseClick(); });
+}
+
+MissionsController* Missions(PageMainGame& page) { return page.Object().GetBehaviour<MissionsController>(); }
+ChallengeController* Challenge(PageMainGame& page) { return page.Object().GetBehaviour<ChallengeController>(); }
+
+void BuildGoalDialogs(GameContext& game, PageMainGame& page, HttpClient& http, ScenePorts& ports) {
+    GameObject& missionsBox = BuildDialog(game, "message_missions.json");
+    auto& missions = page.Object().AddBehaviour<MissionsController>(http);
+    SetDialogParts(missions, missionsBox, game, "Missions");
+    missions.iconRequire = Child(missionsBox, "IconRequire");
+    missions.numRequire = Child(missionsBox, "NumRequire");
+    missions.iconResult = Child(missionsBox, "IconResult");
+    missions.numResult = Child(missionsBox, "NumResult");
+    page.missionsBox = missionsBox.Ref();
+
+    GameObject& challengeBox = BuildDialog(game, "message_challenge.json");
+    auto& challenge = page.Object().AddBehaviour<ChallengeController>(http);
+    SetDialogParts(challenge, challengeBox, game, "Challenge");
+    challenge.textValueText = Child(challengeBox, "TextValueText");
+    challenge.iconResult = Child(challengeBox, "IconResult");
+    page.challengeBox = challengeBox.Ref();
+
+    page.BindButtonAction("ButtonMissionsClick", [&missions] { missions.Open(); });
+    page.BindButtonAction("ButtonChallengeClick", [&challenge] { challenge.Open(); });
+    ports.refreshGoalDialogs = [&missions, &challenge] {
+        missions.StartShowMessage(false);
+        challenge.StartShowMessage(false);
+    };
+}
+
+void RegisterGoalFields(FieldRegistry& fields, PageMainGame& page) {
+    fields.Add("missions.state", [&page] {
+        const MissionsController* d = Missions(page);
+        return nlohmann::json(d ? GoalDialogStateName(d->State()) : "");
+    });
+    fields.Add("challenge.state", [&page] {
+        const ChallengeController* d = Challenge(page);
+        return nlohmann::json(d ? GoalDialogStateName(d->State()) : "");
+    });
+    fields.Add("missions.fetches", [&page] {
+        const MissionsController* d = Missions(page);
+        return nlohmann::json(d ? d->FetchNumber() : 0);
+    });
+    fields.Add("challenge.fetches", [&page] {
+        const ChallengeController* d = Challenge(page);
+        return nlohmann::json(d ? d->FetchNumber() : 0);
+    });
+    // The action button's label as the player reads it.
+    fields.Add("missions.button", [&page] {
+        const MissionsController* d = Missions(page);
+        const auto* label = d ? WidgetOf<ui::Text>(d->textApplyCancel) : nullptr;
+        return nlohmann::json(label ? label->content : "");
+    });
+    fields.Add("challenge.button", [&page] {
+        const ChallengeController* d = Challenge(page);
+        const auto* label = d ? WidgetOf<ui::Text>(d->textApplyCancel) : nullptr;
+        return nlohmann::json(label ? label->content : "");
+    });
+    // What the HUD panels show: "3/10", and the word's letters with the
+    // collected ones in brackets.
+    fields.Add("hud.missions", [] {
+        GameObject* panel = M::panelMissions.Get();
+        const auto* text = ChildWidget<ui::Text>(M::GetChildObject(panel, "TextMissions"), "TextMissions");
+        return nlohmann::json(panel && panel->ActiveInHierarchy() && text ? text->content : "");
+    });
+    fields.Add("hud.challenge", [] {
+        std::string shown;
+        GameObject* content = M::GetChildObject(M::panelChallenge.Get(), "Content");
+        for (const ObjectRef& child : content ? content->Children() : std::vector<ObjectRef>{})
+            if (const auto* letter = WidgetOf<ui::Text>(child); letter && child->ActiveSelf() && !child->IsDestroyed())
+                shown += letter->style.color.r > 0.5f ? "[" + letter->content + "]" : letter->content;
+        return nlohmann::json(shown);
+    });
+}
+
 }  // namespace
 
-void BuildProgressionPages(GameContext& game, ScenePorts& ports) {
+void BuildProgressionPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports) {
     BuildBoxPage(game);
     ConnectBoxPorts(ports);
     RegisterBoxFields(game.fields);
+    BuildGoalDialogs(game, page, http, ports);
+    RegisterGoalFields(game.fields, page);
 }
 
 }  // namespace lw

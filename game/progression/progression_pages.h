@@ -6,8 +6,11 @@
 namespace lw {
 
 struct GameContext;
+class HttpClient;
+class PageMainGame;
 class ScenePorts;
 
-void BuildProgressionPages(GameContext& game, ScenePorts& ports);
+// Before the main page's first Start, so the first menu fetches the offers.
+void BuildProgressionPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports);
 
 }  // namespace lw
