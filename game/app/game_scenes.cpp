@@ -13,7 +13,7 @@
 #include "game/app/run_glue.h"
 #include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
-#include "game/progression/progression_pages.h"
+#include "game/progression/missions_pages.h"
 #include "game/track/goal_templates.h"
 #include "game/track/track_scene.h"
 
@@ -70,7 +70,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
-            BuildProgressionPages(game, runtime.Http(), page, ports);
+            BuildMissionsPages(game, runtime.Http(), page, ports);
         }};
     });
 }

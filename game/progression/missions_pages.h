@@ -1,4 +1,4 @@
-// Assembly of the progression parts of the main scene: the mystery box page,
+// Assembly of the missions side of the main scene: the mystery box page,
 // the missions and challenge dialogs and the free-reward dialogs, their
 // scene data, ports and dump fields.
 #pragma once
@@ -11,6 +11,6 @@ class PageMainGame;
 class ScenePorts;
 
 // Before the main page's first Start, so the first menu fetches the offers.
-void BuildProgressionPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports);
+void BuildMissionsPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports);
 
 }  // namespace lw

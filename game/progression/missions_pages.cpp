@@ -1,5 +1,5 @@
 // The progression pages as scene objects, handed to Modules and the ports.
-#include "game/progression/progression_pages.h"
+#include "game/progression/missions_pages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -201,7 +201,7 @@ void RegisterGoalFields(FieldRegistry& fields, PageMainGame& page) {
 
 }  // namespace
 
-void BuildProgressionPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports) {
+void BuildMissionsPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports) {
     BuildBoxPage(game);
     ConnectBoxPorts(ports);
     RegisterBoxFields(game.fields);
