@@ -19,6 +19,14 @@ public:
     void ScheduleNotification(int id, int delaySeconds, const std::string& title, const std::string& message) override;
     void CancelNotification(int id) override;
     void Purchase(const std::string& productId, std::function<void(bool)> finished) override;
+
+    // Puts the clock the game reads `seconds` off the system's, as a player
+    // setting the device's clock would (scripts: clock.shift).
+    void SetClockShift(long long seconds) { clockShift_ = seconds; }
+    long long ClockShift() const { return clockShift_; }
+
+private:
+    long long clockShift_ = 0;
 };
 
 }  // namespace lw

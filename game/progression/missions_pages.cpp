@@ -10,6 +10,7 @@
 #include "game/core/page_main_game.h"
 #include "game/core/scene_ports.h"
 #include "engine/ui_anim/ui_anim.h"
+#include "game/progression/cooldown_reward.h"
 #include "game/progression/goal_dialog.h"
 #include "game/progression/page_open_mystery_box.h"
 
@@ -199,6 +200,42 @@ void RegisterGoalFields(FieldRegistry& fields, PageMainGame& page) {
     });
 }
 
+template <class Cooldown>
+Cooldown& BuildCooldown(GameContext& game, PageMainGame& page, const char* file, const char* suffix,
+                        const ObjectRef& menuCounter) {
+    GameObject& box = BuildDialog(game, file);
+    auto& c = page.Object().AddBehaviour<Cooldown>(game.platform);
+    c.messageBox = box.Ref();
+    c.input = &game.input;
+    c.runProgress = Child(box, "RunProgress");
+    c.textTitle = Child(box, "TextTitle");
+    c.textInfo = Child(box, "TextInfo");
+    c.textStatus = Child(box, "TextStatus");
+    c.textNumMenu = menuCounter;
+    OnClick(box, std::string("ButtonViewAds") + suffix, [&c] { c.ButtonViewAdsClick(); });
+    OnClick(box, std::string("ButtonClose") + suffix, [&c] { c.ButtonCloseClick(); });
+    return c;
+}
+
+void OpenCooldown(CooldownReward& c) {
+    GameObject* box = c.messageBox.Get();
+    if (!box) return;
+    box->SetActive(true);
+    if (auto* animator = box->GetBehaviour<UiAnimator>()) animator->SetTrigger("TriOpen");
+    c.ShowMessageBox();
+}
+
+void BuildCooldowns(GameContext& game, PageMainGame& page) {
+    auto& keys = BuildCooldown<CooldownKey>(game, page, "message_get_keys.json", "Key", page.textKey);
+    auto& skis = BuildCooldown<CooldownSkis>(game, page, "message_get_skis.json", "Skis", page.textSkis);
+    page.getKeysBox = keys.messageBox;
+    page.getSkisBox = skis.messageBox;
+    page.BindButtonAction("ButtonKeyMenuClick", [&keys] { OpenCooldown(keys); });
+    page.BindButtonAction("ButtonSkisMenuClick", [&skis] { OpenCooldown(skis); });
+    game.fields.Add("cooldown.key", [&keys] { return nlohmann::json(keys.Fill()); });
+    game.fields.Add("cooldown.skis", [&skis] { return nlohmann::json(skis.Fill()); });
+}
+
 }  // namespace
 
 void BuildMissionsPages(GameContext& game, HttpClient& http, PageMainGame& page, ScenePorts& ports) {
@@ -207,6 +244,7 @@ void BuildMissionsPages(GameContext& game, HttpClient& http, PageMainGame& page,
     RegisterBoxFields(game.fields);
     BuildGoalDialogs(game, page, http, ports);
     RegisterGoalFields(game.fields, page);
+    BuildCooldowns(game, page);
 }
 
 }  // namespace lw
