@@ -47,6 +47,9 @@ void RegisterHeroFields(FieldRegistry& registry) {
     });
     AddHeroField(registry, "hero.aniName",
                  [](const HeroController& h) { return std::string(TypeAniRunName(h.AniNow())); });
+    AddHeroField(registry, "hero.balloon", [](const HeroController& h) { return h.Balloon() != nullptr; });
+    AddHeroField(registry, "hero.flyingBalloon", [](const HeroController& h) { return h.FlyingBalloon(); });
+    AddHeroField(registry, "hero.hideMeshBonus", [](const HeroController& h) { return h.hideMeshBonus; });
 }
 
 }  // namespace lw

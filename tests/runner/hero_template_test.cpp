@@ -166,6 +166,15 @@ TEST_F(TemplateErrorTest, NamesTheFileAndTheField) {
         {"unknown clip", R"({"name": "H", "behaviours": [{"type": "HeroController", "clips": {"aniRunNormal": "nope"}}]})",
          "aniRunNormal"},
         {"no controller", R"({"name": "H"})", "HeroController"},
+        {"missing show point", R"({"name": "H", "behaviours": [{"type": "HeroController", "pointShowHero": "Nowhere"}]})",
+         "Nowhere"},
+        {"missing part to hide",
+         R"({"name": "H", "behaviours": [{"type": "HeroController", "listObjectHide": ["Model/Cap"]}], "children": [{"name": "Model"}]})",
+         "Model/Cap"},
+        {"parts not a list", R"({"name": "H", "behaviours": [{"type": "HeroController", "listObjectHide": "Cap"}]})",
+         "listObjectHide"},
+        {"unknown stunned clip", R"({"name": "H", "behaviours": [{"type": "HeroController", "modelIdelStun": "nope"}]})",
+         "modelIdelStun"},
         {"not JSON", "{", "999.json"},
     };
     for (const Case& c : cases) {
