@@ -79,6 +79,7 @@ void PageMainGame::ResetGame() {
     for (const ObjectRef* page : {&M::containHeroConstruct, &M::containAchievement, &M::containShopItem,
                                   &M::containHighScore, &M::containOpenBox})
         SetActive(*page, false);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->refreshGoalDialogs) ports->refreshGoalDialogs();
 
     oldValueSkis = M::totalSkis;
     oldValueKeys = M::totalKey;
@@ -139,7 +140,8 @@ void PageMainGame::Update() {
         return;
     }
     const Input& input = game_->input;
-    if (input.HasGesture(Gesture::Back) && CheckNoMessageShow()) {
+    // While another page covers the menu, the back key is that page's.
+    if (input.HasGesture(Gesture::Back) && IsActive(M::containMainGame) && CheckNoMessageShow()) {
         if (M::statusGame == StatusGame::play)
             ButtonPauseGameClick();
         else if (M::statusGame == StatusGame::menu)
