@@ -185,6 +185,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
     info.lengthTerrain = chunk.length;
     info.listTerrainRan = chunk.alternatives;
     info.percentRan = chunk.percentRan;
+    info.speedRanAlways = chunk.speedRanAlways;
     info.supportMenu = chunk.supportMenu;
 
     GameObject& scenery = world.Create("Scenery", &root);

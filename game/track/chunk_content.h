@@ -42,6 +42,7 @@ struct ChunkTemplate {
     float length = 40.0f;
     std::vector<std::string> alternatives;
     int percentRan = 0;
+    float speedRanAlways = 0.0f;
     bool supportMenu = true;
     std::vector<ChunkPiece> pieces;
 };
