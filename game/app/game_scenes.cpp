@@ -13,6 +13,7 @@
 #include "game/app/run_glue.h"
 #include "game/runner/power_up_links.h"
 #include "game/online/online_pages.h"
+#include "game/online/room_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -67,6 +68,8 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
+            BuildRoomPages(game, runtime, page, ports);
+            RegisterRoomFields(runtime.Fields());
         }};
     });
 }

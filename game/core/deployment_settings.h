@@ -14,23 +14,28 @@ inline constexpr std::string_view kDefaultPrivacyPageUrl = "http://127.0.0.1:808
 inline constexpr std::string_view kDefaultGameName = "Laneway";
 // What a first start stores as the player's country, whatever the device says.
 inline constexpr std::string_view kDefaultCountryCode = "CN";
+inline constexpr std::string_view kDefaultRoomService = "127.0.0.1:5055";
 
 struct DeploymentSettings {
     std::string scoreServiceBase{kDefaultScoreServiceBase};
     std::string privacyPageUrl{kDefaultPrivacyPageUrl};
     std::string gameName{kDefaultGameName};
     std::string countryCode{kDefaultCountryCode};
+    // The room services a race may meet through ("HOST:PORT"), best first.
+    std::vector<std::string> rooms{std::string(kDefaultRoomService)};
 };
 
 // `base` + `script`, with exactly one "/" between them.
 std::string ScoreServiceLink(std::string_view base, std::string_view script);
 
-// Reads "scoreServiceBase", "privacyPageUrl", "gameName" and "countryCode" from a JSON object
+// Reads "scoreServiceBase", "privacyPageUrl", "gameName", "countryCode" and
+// "rooms" (a list of HOST:PORT texts) from a JSON object
 // file over `defaults`; a missing file, a bad document or a missing or
 // non-text entry keeps the default (and logs).
 DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, DeploymentSettings defaults = {});
 
-// Applies "--score-service=URL", "--privacy-page=URL" and "--game-name=NAME";
+// Applies "--score-service=URL", "--privacy-page=URL", "--game-name=NAME" and
+// "--rooms=HOST:PORT" (the only room service);
 // other arguments are left to their owners.
 DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std::vector<std::string>& args);
 

@@ -70,6 +70,13 @@ public:
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
+
+    // The online race: the corner panel's reset when a race's run starts,
+    // leaving the room when the hero's run ends, and the hero standing still
+    // once the race is decided.
+    std::function<void()> resetRaceView;
+    std::function<void()> cancelRoom;
+    std::function<void()> heroStopGame;
 };
 
 // Creates the scene's ports object and points Modules at it.
