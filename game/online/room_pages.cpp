@@ -18,6 +18,7 @@
 #include "game/online/message_result_online.h"
 #include "game/online/message_room.h"
 #include "game/online/network_magnager.h"
+#include "game/online/room_pictures.h"
 #include "game/online/run_effect_view_enemy.h"
 #include "game/online/score_board.h"
 #include "game/online/score_client.h"
@@ -47,6 +48,24 @@ NetworkMagnager& EnsureNetworkManager(Runtime& runtime) {
     network.showLive = [](const ObjectRef& image, const Image& picture) {
         if (AvatarPainter* painter = Painter()) painter->Show("liveEnemy", image, picture);
     };
+    // Only a window draws, so only a window sends its picture.
+    if (runtime.GetRenderer()) {
+        network.capture = [&runtime] {
+            const auto view = runtime.CaptureView(kLiveWidth, kLiveHeight);
+            return view ? EncodeJpeg(*view, kLiveQuality) : std::vector<std::uint8_t>{};
+        };
+    }
+    if (runtime.GetRenderer()) {
+        network.showAvatar = [](const Image& picture) -> PictureHandle {
+            AvatarPainter* painter = Painter();
+            const NetworkMagnager* manager = FindNetworkMagnager();
+            GameObject* box = manager ? manager->messageFindBox.Get() : nullptr;
+            auto* find = box ? box->GetBehaviour<MessageFindOpponent>() : nullptr;
+            if (!painter || !find) return "";
+            painter->Show("avatarEnemy", find->enemyAvatar, picture);
+            return "avatarEnemy";
+        };
+    }
     world.KeepOnLoad(&holder);
     return network;
 }

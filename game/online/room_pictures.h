@@ -14,6 +14,7 @@ namespace lw {
 
 inline constexpr int kLiveWidth = 60;
 inline constexpr int kLiveHeight = 80;
+inline constexpr int kLiveQuality = 75;  // JPEG quality of the sent pictures
 inline constexpr std::size_t kMaxLivePictureBytes = 32 * 1024;
 inline constexpr int kMaxLivePictureSide = 256;
 inline constexpr std::size_t kMaxRoomAvatarBytes = 64 * 1024;

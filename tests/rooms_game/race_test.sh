@@ -2,12 +2,13 @@
 # Two headless games race through a laneway-rooms started on a free loopback
 # port. Modes:
 #   race     the first autoplays, the second is left alone and crashes first:
-#            "win" for the first, "lose" for the second;
+#            "win" for the first, "lose" for the second; meanwhile a third
+#            client sprays the service with junk, which the race never sees;
 #   peer     both autoplay and the second game is killed mid-race: the first wins;
 #   service  both autoplay and the service is killed mid-race: both count the
 #            broken race and end in no room.
 set -euo pipefail
-game=$1 server=$2 scripts=$3 mode=$4
+game=$1 server=$2 scripts=$3 mode=$4 noise=${5:-}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -52,6 +53,7 @@ race)
 expect online.raceResult == win
 expect winNow == 1
 expect statusGame == 7
+expect online.refusedProcedures == 0
 click ButtonResultOkay
 wait 30
 expect statusGame == 0
@@ -59,8 +61,14 @@ expect online.inRoom == false" --autoplay
     play second 4 race_second.lw "wait 1500
 expect online.raceResult == lose
 expect loseNow == 1
-expect winNow == 0"
+expect winNow == 0
+expect online.refusedProcedures == 0"
     first=${pids[1]} second=${pids[2]}
+    if [[ -n $noise ]]; then
+        sleep 6
+        "$noise" 127.0.0.1 "$port" 10 >"$work/noise.out" 2>&1 || { cat "$work/noise.out"; echo "the noise client failed"; exit 1; }
+        cat "$work/noise.out"
+    fi
     wait "$first" || { show; echo "the first player's script failed"; exit 1; }
     wait "$second" || { show; echo "the second player's script failed"; exit 1; }
     ;;
