@@ -67,6 +67,7 @@ void MessageNetwork::CallStart() {
     SetShown(loadingTextA, true);
     SetShown(quickMessageBox, false);
     shownContent_ = false;
+    builtRooms_.clear();
     if (NetworkMagnager* network = FindNetworkMagnager()) network->Connect();
     CancelInvoke("UpdateRooms");
     UpdateRooms();
@@ -85,11 +86,23 @@ void MessageNetwork::UpdateRooms() {
         SetShown(contentFullA, true);
         SetShown(loadingTextA, false);
     }
-    if (network->InRoom()) return;
+    ShowRows(network->Client()->RoomList());
+}
+
+// The rows follow the service's list as soon as it answers.
+void MessageNetwork::LateUpdate() {
+    const NetworkMagnager* network = FindNetworkMagnager();
+    if (shownContent_ && network && network->Connected() && network->Client()->RoomList() != builtRooms_)
+        ShowRows(network->Client()->RoomList());
+}
+
+void MessageNetwork::ShowRows(const std::vector<rooms::RoomInfo>& rooms) {
+    const NetworkMagnager* network = FindNetworkMagnager();
+    if (!network || network->InRoom()) return;
+    builtRooms_ = rooms;
     ClearRows();
     GameObject* parent = contentListRoom.Get();
     if (!parent) return;
-    const auto& rooms = network->Client()->RoomList();
     for (std::size_t i = 0; i < rooms.size() && i < kShownRooms; ++i) {
         GameObject* row = CopyWidgetTemplate(itemTemplate, parent);
         if (!row) return;

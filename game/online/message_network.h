@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/base/colour.h"
+#include "engine/rooms/room_wire.h"
 
 namespace lw {
 
@@ -26,6 +27,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
     void CallStart();
     void UpdateRooms();
@@ -47,7 +49,9 @@ public:
 
 private:
     bool CheckAndSave(const ObjectRef& input, std::string& value, const char* restore);
+    void ShowRows(const std::vector<rooms::RoomInfo>& rooms);
     void ClearRows();
+    std::vector<rooms::RoomInfo> builtRooms_;
     bool shownContent_ = false;
     long openedFrame_ = -1;
 };

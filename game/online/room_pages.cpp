@@ -47,6 +47,8 @@ NetworkMagnager& EnsureNetworkManager(Runtime& runtime) {
     auto& network = holder.AddBehaviour<NetworkMagnager>(std::move(client), CurrentDeployment().rooms);
     network.showLive = [](const ObjectRef& image, const Image& picture) {
         if (AvatarPainter* painter = Painter()) painter->Show("liveEnemy", image, picture);
+        if (RunEffectViewEnemy* view = FindRaceView())
+            if (GameObject* loading = view->imageLoading.Get()) loading->SetActive(false);
     };
     // Only a window draws, so only a window sends its picture.
     if (runtime.GetRenderer()) {
@@ -86,6 +88,8 @@ ButtonStatus& AddStatus(GameObject& root, std::string_view button, std::string_v
     auto& status = o->AddBehaviour<ButtonStatus>();
     status.myBackground = o->Ref();
     status.myText = Child(*o, text);
+    // Enabled, a button keeps the colour its layout gives it.
+    if (auto* image = WidgetOf<ui::Image>(o)) status.enableColorBackground = image->color;
     return status;
 }
 
@@ -155,6 +159,11 @@ void BuildResult(GameContext& game, const std::string& ui, PageMainGame& page) {
         auto& colours = backdrop->AddBehaviour<ColorBGWinLose>();
         colours.background = Child(*backdrop, "Background");
         colours.glow = Child(*backdrop, "Glow");
+    }
+    // The win or lose banner draws over the backdrop.
+    if (auto* banner = WidgetOf<ui::Widget>(M::panelTextEffectWinLose); banner && banner->Parent()) {
+        ui::Widget& parent = *banner->Parent();
+        parent.AddChild(parent.RemoveChild(*banner));
     }
     GameObject& box = InstantiateLayout(game.world, ui + "/message_result_online.json", game.ui.Root(), nullptr);
     auto& result = box.AddBehaviour<MessageResultOnline>();

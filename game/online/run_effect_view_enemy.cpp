@@ -6,7 +6,6 @@
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
-#include "game/core/page_main_game.h"
 #include "game/online/message_result_online.h"
 #include "game/online/win_ladder.h"
 
@@ -74,9 +73,10 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
 }
 
 void RunEffectViewEnemy::HideEffect() {
+    // The result's banner and backdrop live inside the in-run interface, so
+    // it stays; only this panel goes.
     Object().SetActive(false);
     SetShown(M::panelHighScoreNow, true);
-    if (PageMainGame* page = FindMainPage(GetWorld())) SetShown(page->containUIPlay, false);
     if (mesWin) {
         if (stopHero) stopHero();
         M::ShowMessageWinLose(0, stringTitle, bonusCoins);

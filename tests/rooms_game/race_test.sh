@@ -5,6 +5,8 @@
 #            "win" for the first, "lose" for the second; meanwhile a third
 #            client sprays the service with junk, which the race never sees;
 #   peer     both autoplay and the second game is killed mid-race: the first wins;
+#   rooms    a named room through the room list: made, joined, the guest
+#            kicked and back, the race started by the master;
 #   service  both autoplay and the service is killed mid-race: both count the
 #            broken race and end in no room.
 set -euo pipefail
@@ -84,6 +86,14 @@ wait 100000" --autoplay
     sleep 17
     kill -KILL "$second"
     wait "$first" || { show; echo "the remaining player did not win"; exit 1; }
+    ;;
+rooms)
+    play first 3 room_master.lw "" --autoplay
+    sleep 1
+    play second 4 room_guest.lw ""
+    first=${pids[1]} second=${pids[2]}
+    wait "$first" || { show; echo "the master's script failed"; exit 1; }
+    wait "$second" || { show; echo "the guest's script failed"; exit 1; }
     ;;
 service)
     for name in first second; do
