@@ -6,6 +6,7 @@
 
 #include "engine/graphics/scene_graphics.h"
 #include "game/app/game_links.h"
+#include "game/core/call_notifications.h"
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
@@ -69,6 +70,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
             BuildShareDialogs(game, page);
             world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
+            world.Create("CallNotifications").AddBehaviour<CallNotifications>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);

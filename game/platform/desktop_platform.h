@@ -4,15 +4,20 @@
 // video is answered by the `rewardedVideo` setting; there is no store.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "game/platform/child_processes.h"
+#include "game/platform/notification_schedule.h"
 #include "game/platform/platform_services.h"
 #include "game/platform/rewarded_video_request.h"
 
 namespace lw {
+
+class Preferences;
 
 // Where the desktop's host pages are; deployment settings.
 struct DesktopAddresses {
@@ -37,6 +42,13 @@ public:
     // ("GameVideoCallBack"); false for a name the game does not answer.
     bool HostMessage(std::string_view name);
 
+    // Where the pending notifications are kept between starts; none: they
+    // live as long as the process. Shows (or logs) the ones that fell due
+    // while the game was not running.
+    void UseStore(Preferences* store);
+    // Seconds since the epoch; the system clock unless a test sets another.
+    std::function<std::int64_t()> clock;
+
     // The bridge's last lines, oldest first.
     const std::deque<std::string>& Log() const { return log_; }
     // Waits for the programs the bridge started (the browser opener).
@@ -58,6 +70,9 @@ public:
 
 private:
     void Write(std::string line);
+    void Schedule(PendingNotification n);
+    void ShowDue();
+    void SaveSchedule();
     // Runs one host-side step; a failure is logged and the game goes on.
     template <class F>
     void Guarded(std::string_view call, F&& step);
@@ -66,6 +81,8 @@ private:
     std::string rewardedVideo_ = "unavailable";
     RewardedVideoRequest video_;
     ChildProcesses children_;
+    NotificationSchedule notifications_;
+    Preferences* store_ = nullptr;
     std::deque<std::string> log_;
 };
 
