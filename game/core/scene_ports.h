@@ -72,6 +72,14 @@ public:
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
+
+    // The shop and the mystery box page: open a box just bought (it takes
+    // none of those held) and come back; the shop page's CallStart.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
+    // The missions and challenge dialogs, refreshed at every return to the
+    // menu (this may start their fetches).
+    std::function<void()> refreshGoalDialogs;
 };
 
 // Creates the scene's ports object and points Modules at it.

@@ -68,6 +68,11 @@ public:
     void CancelNotification(int id) override;
     void Purchase(const std::string& productId, std::function<void(bool)> finished) override;
 
+    // Puts the clock the game reads `seconds` off the system's, as a player
+    // setting the device's clock would (scripts: clock.shift).
+    void SetClockShift(long long seconds) { clockShift_ = seconds; }
+    long long ClockShift() const { return clockShift_; }
+
 private:
     void Write(std::string line);
     void Schedule(PendingNotification n);
@@ -84,6 +89,7 @@ private:
     NotificationSchedule notifications_;
     Preferences* store_ = nullptr;
     std::deque<std::string> log_;
+    long long clockShift_ = 0;
 };
 
 }  // namespace lw
