@@ -112,7 +112,6 @@ void BuildSettingsDialogs(GameContext& game, PageMainGame& page, std::function<v
     auto& setting = box.AddBehaviour<MessageSetting>(game.platform, &game.input);
     FillSettingParts(setting, box);
     setting.mainCamera = page.ObjectRefOf();
-    if (GameObject* bend = world.Find("CurvedWorld")) setting.curvedWorld = bend->Ref();
     setting.updateValueSensitivity = [&page] { page.UpdateValueSensitivity(); };
     setting.endApplication = std::move(endApplication);
     page.mesSetting = box.Ref();
