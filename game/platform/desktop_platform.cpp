@@ -115,11 +115,12 @@ void DesktopPlatform::UseStore(Preferences* store) {
 
 void DesktopPlatform::ShowDue() {
     const auto due = notifications_.TakeDue(clock());
-    for (const PendingNotification& n : due) {
-        const std::string problem = ShowDesktopNotification(n.title, n.message);
-        Write("notification " + std::to_string(n.id) + (problem.empty() ? " shown: " : " (" + problem + "): ") + n.title +
-              " - " + n.message);
-    }
+    for (const PendingNotification& n : due)
+        Guarded("notification", [&] {
+            const std::string problem = ShowDesktopNotification(n.title, n.message);
+            Write("notification " + std::to_string(n.id) + (problem.empty() ? " shown: " : " (" + problem + "): ") +
+                  n.title + " - " + n.message);
+        });
     if (!due.empty()) SaveSchedule();
 }
 
