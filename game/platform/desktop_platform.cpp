@@ -19,11 +19,11 @@ constexpr const char* kScheduleKey = "DesktopNotifications";
 }  // namespace
 
 DesktopPlatform::DesktopPlatform() : clock([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {
-    Write("初始化");
+    Write("初始化", LogLevel::Debug);  // the start stays quiet in a terminal
 }
 
-void DesktopPlatform::Write(std::string line) {
-    LogInfo("bridge: " + line);
+void DesktopPlatform::Write(std::string line, LogLevel level) {
+    lw::Log(level, "bridge: " + line);
     log_.push_back(std::move(line));
     while (log_.size() > kLogLines) log_.pop_front();
 }
@@ -145,8 +145,10 @@ void DesktopPlatform::SetNotification(int id, int delaySeconds, const std::strin
 
 void DesktopPlatform::SetRepeatingNotification(int id, int delaySeconds, int intervalSeconds, const std::string& title,
                                                const std::string& message) {
+    // Set at every start, so not for the terminal.
     Write("SetRepeatingNotification " + std::to_string(id) + " in " + std::to_string(delaySeconds) + " s, every " +
-          std::to_string(intervalSeconds) + " s: " + title);
+              std::to_string(intervalSeconds) + " s: " + title,
+          LogLevel::Debug);
     Schedule({id, clock() + delaySeconds, std::max(intervalSeconds, 0), title, message});
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/log.h"
 #include "game/platform/child_processes.h"
 #include "game/platform/notification_schedule.h"
 #include "game/platform/platform_services.h"
@@ -74,7 +75,8 @@ public:
     long long ClockShift() const { return clockShift_; }
 
 private:
-    void Write(std::string line);
+    // To Log() and the engine log (at `level`: Debug stays out of the terminal).
+    void Write(std::string line, LogLevel level = LogLevel::Info);
     void Schedule(PendingNotification n);
     void ShowDue();
     void SaveSchedule();
