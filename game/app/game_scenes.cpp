@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/graphics/scene_graphics.h"
+#include "game/app/free_packages.h"
 #include "game/app/game_links.h"
+#include "game/core/call_notifications.h"
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
@@ -77,12 +79,13 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildFeedback(game, page);
             BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
             BuildShareDialogs(game, page);
-            world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
+            world.Create("CallNotifications").AddBehaviour<CallNotifications>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
             BuildProgressionPages(game, ports);
+            ConnectFreePackages(game, world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform));
             RegisterProgressionFields(runtime.Fields());
             BuildMissionsPages(game, runtime.Http(), page, ports);
             BuildRoomPages(game, runtime, page, ports);

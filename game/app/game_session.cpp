@@ -91,6 +91,7 @@ GameSession::GameSession(const AppOptions& options)
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
+    platform_.UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
     RegisterBridgeFields(runtime_, platform_);

@@ -42,6 +42,7 @@ bool PageAchievement::Shown() const {
 }
 
 void PageAchievement::CallStart() {
+    platform_.OnPanelCha();  // the host may show an interstitial over the result
     ChangeAllLanguage();
     CancelInvoke("BlinkDoubleCoin");
     auto* button = WidgetOf<ui::Button>(doubleCoin);
