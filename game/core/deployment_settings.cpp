@@ -69,6 +69,12 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, Dep
         ReadText(root, "privacyPageUrl", defaults.privacyPageUrl);
         ReadText(root, "gameName", defaults.gameName);
         ReadText(root, "countryCode", defaults.countryCode);
+        ReadText(root, "customerServiceUrl", defaults.customerServiceUrl);
+        ReadText(root, "shareDialogUrl", defaults.shareDialogUrl);
+        ReadText(root, "shareAppId", defaults.shareAppId);
+        ReadText(root, "shareRedirectUrl", defaults.shareRedirectUrl);
+        ReadText(root, "shareCaption", defaults.shareCaption);
+        ReadText(root, "rewardedVideo", defaults.rewardedVideo);
         ReadAddresses(root, "rooms", defaults.rooms);
         root.RejectUnknown();
     } catch (const ContentError& e) {
@@ -83,7 +89,8 @@ DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std
         if (TakeOption(arg, "--rooms=", rooms)) settings.rooms = {rooms};
         TakeOption(arg, "--score-service=", settings.scoreServiceBase) ||
             TakeOption(arg, "--privacy-page=", settings.privacyPageUrl) ||
-            TakeOption(arg, "--game-name=", settings.gameName);
+            TakeOption(arg, "--game-name=", settings.gameName) ||
+            TakeOption(arg, "--rewarded-video=", settings.rewardedVideo);
     }
     return settings;
 }
