@@ -9,6 +9,7 @@
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/modules.h"
 #include "game/online/network_magnager.h"
+#include "game/online/room_texts.h"
 
 namespace lw {
 namespace {
@@ -39,6 +40,7 @@ void MessageFindOpponent::Update() {
 
 void MessageFindOpponent::CallStart() {
     openedFrame_ = GetWorld().GetClock().FrameCount();
+    ShowLocalisedTexts(Object(), {{"TextFindOpponents", "menuFindOpponents"}, {"TextButRoomList", "menuRoomList"}});
     if (NetworkMagnager* network = FindNetworkMagnager()) {
         network->ForgetBestRegion();
         network->Connect();

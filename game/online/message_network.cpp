@@ -5,10 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
+#include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/widget_template.h"
 #include "game/online/network_magnager.h"
 #include "game/online/online_names.h"
+#include "game/online/room_texts.h"
 
 namespace lw {
 namespace {
@@ -17,9 +19,10 @@ using M = Modules;
 
 constexpr float kRowStep = 48.0f;
 const Color kRed{1.0f, 0.2f, 0.2f, 1.0f};
-constexpr const char* kNameTaken = "Room name already exists, please enter another name!";
-constexpr const char* kNoRoom = "No room is found at this time, please create a new room!";
-constexpr const char* kRaceStarted = "The race was started in this room, please choose another room!";
+// The quick messages' keys.
+constexpr const char* kNameTaken = "menuRoomTaken";
+constexpr const char* kNoRoom = "menuNoRoomFound";
+constexpr const char* kRaceStarted = "menuRaceStarted";
 
 ObjectRef listBox;
 
@@ -55,6 +58,14 @@ void MessageNetwork::Update() {
 
 void MessageNetwork::CallStart() {
     openedFrame_ = GetWorld().GetClock().FrameCount();
+    ShowLocalisedTexts(Object(), {{"TextTitleNetwork", "menuOnline"},
+                                  {"TextNamePlay", "menuPlayerName"},
+                                  {"TextNameRoom", "menuRoomName"},
+                                  {"InputNamePlay", "menuPlayerName"},
+                                  {"InputNameRoom", "menuRoomName"},
+                                  {"TextButCreate", "menuCreateRoom"},
+                                  {"TextButRandom", "menuJoinRandom"},
+                                  {"LoadingTextA", "topLoading"}});
     if (auto* play = WidgetOf<ui::TextInput>(inputNamePlay)) {
         play->text = M::namePlayOnline;
         originColorPlay = play->placeholderColor;
@@ -169,39 +180,42 @@ void MessageNetwork::ButtonCreateRoom() {
     M::PlayAudioClipFree(M::audioButton, false);
     if (!CheckAndSavePlay() || !CheckAndSaveRoom()) return;
     NetworkMagnager* network = FindNetworkMagnager();
-    if (!network || !network->CreateRoom(M::nameRoomOnline)) ShowQuickMessage(kNameTaken, 1.0);
+    if (!network || !network->CreateRoom(M::nameRoomOnline)) ShowQuickMessage(Localised(kNameTaken), 1.0);
 }
 
 void MessageNetwork::ButtonJoinRandom() {
     M::PlayAudioClipFree(M::audioButton, false);
     if (!CheckAndSavePlay()) return;
     NetworkMagnager* network = FindNetworkMagnager();
-    if (!network || !network->JoinRandomRoom()) ShowQuickMessage(kNoRoom, 1.0);
+    if (!network || !network->JoinRandomRoom()) ShowQuickMessage(Localised(kNoRoom), 1.0);
 }
 
 void MessageNetwork::ButtonJoinSelect(const std::string& nameRoom) {
     M::PlayAudioClipFree(M::audioButton, false);
     if (!CheckAndSavePlay()) return;
     NetworkMagnager* network = FindNetworkMagnager();
-    if (!network || !network->JoinRoom(nameRoom)) ShowQuickMessage(kRaceStarted, 1.0);
+    if (!network || !network->JoinRoom(nameRoom)) ShowQuickMessage(Localised(kRaceStarted), 1.0);
 }
 
 void MessageNetwork::OnJoinRefused() {
-    if (Object().ActiveSelf()) ShowQuickMessage(kRaceStarted, 1.0);
+    if (Object().ActiveSelf()) ShowQuickMessage(Localised(kRaceStarted), 1.0);
 }
 
 void MessageNetwork::OnCreateRefused() {
-    if (Object().ActiveSelf()) ShowQuickMessage(kNameTaken, 1.0);
+    if (Object().ActiveSelf()) ShowQuickMessage(Localised(kNameTaken), 1.0);
 }
 
 void MessageNetwork::OnRandomJoinFailed() {
-    if (Object().ActiveSelf()) ShowQuickMessage(kNoRoom, 1.0);
+    if (Object().ActiveSelf()) ShowQuickMessage(Localised(kNoRoom), 1.0);
 }
 
 void MessageNetwork::ShowQuickMessage(const std::string& messageInput, double timeHide) {
     CancelInvoke("HideQuickMessage");
     SetShown(quickMessageBox, true);
-    if (auto* text = WidgetOf<ui::Text>(textContentMessage)) text->content = messageInput;
+    if (auto* text = WidgetOf<ui::Text>(textContentMessage)) {
+        text->content = messageInput;
+        text->style.fontId = LanguageFontId(true);
+    }
     Invoke("HideQuickMessage", timeHide);
 }
 

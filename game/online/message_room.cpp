@@ -7,9 +7,11 @@
 #include "engine/input/input.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
+#include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/online/button_status.h"
 #include "game/online/network_magnager.h"
+#include "game/online/room_texts.h"
 
 namespace lw {
 namespace {
@@ -48,8 +50,9 @@ void MessageRoom::SetButtons(bool enabled) {
 }
 
 void MessageRoom::ResetDefault() {
+    ShowLocalisedTexts(Object(), {{"TextButKick", "menuKick"}, {"TextButStart", "menuStartRace"}});
     SetTitle(1);
-    SetText(nameCompetitor, "COMPETITOR");
+    SetText(nameCompetitor, FirstLine(Localised("menuCompititor")));
     SetButtons(false);
 }
 
