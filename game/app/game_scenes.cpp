@@ -11,6 +11,7 @@
 #include "game/core/main_page_builder.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/cosmetic/cosmetic_templates.h"
 #include "game/runner/power_up_links.h"
 #include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
@@ -43,6 +44,7 @@ GameObject& BuildCameraAndLight(World& world, FieldRegistry& fields) {
 }  // namespace
 
 void RegisterGameScenes(GameContext& game, Runtime& runtime) {
+    RegisterCosmeticTemplateTypes();
     content = std::make_unique<SceneContent>();
     content->track = LoadTrackContent(game.content / "track");
     World& world = runtime.GetWorld();
