@@ -9,12 +9,16 @@
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
+#include "game/core/purchaser.h"
+#include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
 #include "game/cosmetic/cosmetic_templates.h"
+#include "game/language/settings_scene.h"
 #include "game/runner/power_up_links.h"
 #include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
+#include "game/progression/progression_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -64,13 +68,20 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             const TrackParts track = BuildTrack(world, content->track, camera);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
+            AutoScaleMenuLabels(*Modules::containMainGame.Get());
+            RegisterLanguageFields(runtime.Fields(), game.ui.Root());
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
+            BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
+            BuildShareDialogs(game, page);
+            world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
+            BuildProgressionPages(game, ports);
+            RegisterProgressionFields(runtime.Fields());
         }};
     });
 }

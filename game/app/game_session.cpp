@@ -8,6 +8,7 @@
 
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
+#include "game/app/bridge_fields.h"
 #include "game/app/engine_test_scene.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_sprites.h"
@@ -82,12 +83,14 @@ GameSession::GameSession(const AppOptions& options)
             {options.autoplay}},
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
+    ConfigureDesktopPlatform(platform_, CurrentDeployment());
     LoadContent(game_.content, runtime_.Fonts());
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
+    RegisterBridgeFields(runtime_, platform_);
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

@@ -23,8 +23,10 @@ const char* PageName(NextPage page) {
     return "";
 }
 
-std::string OpenDialog() {
-    for (const ObjectRef* dialog : {&M::mesSaveMeBox, &M::mesNotEnoughKey, &M::bonusFirstBox})
+// The top-most open dialog: one opened over another is listed first.
+std::string OpenDialog(const PageMainGame& page) {
+    for (const ObjectRef* dialog : std::initializer_list<const ObjectRef*>{&page.listLanguageBox, &page.mesSetting, &page.rateBox, &page.shareFBBox,
+                                    &page.inviteFBBox, &M::mesSaveMeBox, &M::mesNotEnoughKey, &M::bonusFirstBox})
         if (const GameObject* o = dialog->Get(); o && o->ActiveInHierarchy()) return o->Name();
     return "none";
 }
@@ -67,11 +69,13 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
+        for (const auto& [container, name] : {std::pair{&M::containShopItem, "shop"}, {&M::containHeroConstruct, "hero"}})
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");
     });
-    fields.Add("openDialog", [] { return nlohmann::json(OpenDialog()); });
+    fields.Add("openDialog", [&page] { return nlohmann::json(OpenDialog(page)); });
     fields.Add("saveMeOpen", [&page] { return nlohmann::json(page.Lifecycle().Offer().IsOpen()); });
     fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().Countdown().Counted()); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });

@@ -65,6 +65,11 @@ void HeroController::Start() {
         originScaleY_ = collider->LocalScale().y;
         originPointY_ = collider->LocalPosition().y;
     }
+    AddClips();
+}
+
+void HeroController::AddClips() {
+    ResolveParts();
     GameObject* model = aniHero_.Get();
     AnimationPlayer* player = model ? model->GetBehaviour<AnimationPlayer>() : nullptr;
     if (!player) return;

@@ -42,6 +42,13 @@ public:
     std::string codeBody = "N01";
     float costHero = 10000.0f;
     int noteHero = 0;
+    // Paths below the root: where the menu intro starts the character's
+    // run-in, and the parts it puts away at the run's start and on a board.
+    std::string pointShowHero;
+    std::vector<std::string> listObjectHide;
+    // The clip that poses the character stunned on the result page.
+    std::string modelIdelStun;
+    std::string iconSale;  // the sale badge's sprite; empty: not on sale
 
     HeroClipSlots clips;
 
@@ -129,6 +136,9 @@ public:
     void ReStart();
     void ResetStatus();
     void SetupShowMenu(int indexValue);
+    // The clips of every slot, on the model's player; Start does it, and a
+    // model on show that plays a clip at once does it first.
+    void AddClips();
 
     // Animation.
     void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
