@@ -19,6 +19,8 @@
 #include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
 #include "game/progression/progression_pages.h"
+#include "game/progression/missions_pages.h"
+#include "game/track/goal_templates.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -66,6 +68,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildBootObjects(game);
             GameObject& camera = BuildCameraAndLight(world, runtime.Fields());
             const TrackParts track = BuildTrack(world, content->track, camera);
+            BuildGoalTemplates(world);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
             AutoScaleMenuLabels(*Modules::containMainGame.Get());
@@ -82,6 +85,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             RegisterOnlineFields(runtime.Fields());
             BuildProgressionPages(game, ports);
             RegisterProgressionFields(runtime.Fields());
+            BuildMissionsPages(game, runtime.Http(), page, ports);
         }};
     });
 }

@@ -2,9 +2,12 @@
 // content, progress store, links and scenes, in the order they depend on.
 #include "game/app/game_session.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
@@ -91,6 +94,15 @@ GameSession::GameSession(const AppOptions& options)
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
     RegisterBridgeFields(runtime_, platform_);
+    runtime_.Fields().Add(
+        "clock.shift", [this] { return nlohmann::json(platform_.ClockShift()); },
+        [this](const std::string& text) -> std::string {
+            long long seconds = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (ec != std::errc() || end != text.data() + text.size()) return "expected whole seconds";
+            platform_.SetClockShift(seconds);
+            return "";
+        });
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

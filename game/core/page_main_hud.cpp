@@ -114,9 +114,13 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const PictureHa
 }
 
 void PageMainGame::ShowMissionsChallenge() {
-    if (!M::dataMissionsUse.empty()) SetActive(M::panelMissions, true);
+    if (!M::dataMissionsUse.empty()) {
+        SetActive(M::panelMissions, true);
+        M::UpdateValueMissions();
+    }
     if (!M::dataChallengeUse.empty()) {
         SetActive(M::panelChallenge, true);
+        M::UpdateValueChallenge();
         Invoke("AudoHideChallenge", 2.0);
     }
 }

@@ -45,7 +45,7 @@ bool DesktopPlatform::HostMessage(std::string_view name) {
 }
 
 LocalDateTime DesktopPlatform::LocalTime() const {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(clockShift_);
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};

@@ -56,6 +56,11 @@ public:
     void CancelNotification(int id) override;
     void Purchase(const std::string& productId, std::function<void(bool)> finished) override;
 
+    // Puts the clock the game reads `seconds` off the system's, as a player
+    // setting the device's clock would (scripts: clock.shift).
+    void SetClockShift(long long seconds) { clockShift_ = seconds; }
+    long long ClockShift() const { return clockShift_; }
+
 private:
     void Write(std::string line);
     // Runs one host-side step; a failure is logged and the game goes on.
@@ -67,6 +72,7 @@ private:
     RewardedVideoRequest video_;
     ChildProcesses children_;
     std::deque<std::string> log_;
+    long long clockShift_ = 0;
 };
 
 }  // namespace lw

@@ -2,6 +2,9 @@
 // that drops is no ground, only the landing counts during the flight, and
 // the bonus road's waits end it cleanly when its scene or its effect never
 // comes.
+#include <algorithm>
+#include <array>
+
 #include "game/track/bonus_road_down.h"
 #include "tests/runner/hero_fixture.h"
 
@@ -63,6 +66,38 @@ TEST_F(HeroWorldTest, BonusRoadWaitsEndItCleanlyWhenNothingComes) {
         EXPECT_EQ(hero_->LaneOld(), 0) << "dropped onto the middle lane";
         EXPECT_TRUE(FramesUntil([&] { return HeroPosition().y < 0.05f; }, 60 * 10) > 0) << "and lands";
     }
+}
+
+// Each box grants exactly one of its four rewards, all four turn up, and a
+// box outside the bonus road gives nothing.
+TEST_F(HeroWorldTest, RewardBoxGrantsOneOfItsFourRewards) {
+    auto stocks = [] { return std::array<int, 4>{M::totalKey, M::totalSkis, M::totalHeadStart, M::totalScoreBooster}; };
+    auto empty = [] { M::totalKey = M::totalSkis = M::totalHeadStart = M::totalScoreBooster = 0; };
+    const std::array<int, 4> amounts{15, std::min(15, M::maxHoverboard), std::min(10, M::maxHeadstart),
+                                     std::min(7, M::maxScorebooster)};
+    empty();
+    hero_->RunFunctionItem(TypeItems::boxBonus, 0.0f, false);
+    EXPECT_EQ(stocks(), (std::array<int, 4>{})) << "outside the bonus road";
+    EXPECT_EQ(M::statusGame, StatusGame::play);
+    std::array<int, 4> seen{};
+    for (int box = 0; box < 40; ++box) {
+        empty();
+        M::useBonus = true;
+        hero_->RunFunctionItem(TypeItems::boxBonus, 0.0f, false);
+        ASSERT_EQ(M::statusGame, StatusGame::bonusEffect) << "the box ends the bonus road";
+        EXPECT_EQ(hero_->AniNow(), TypeAniRun::idleMenu);
+        const std::array<int, 4> now = stocks();
+        int granted = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (now[k] == 0) continue;
+            ++granted;
+            ++seen[k];
+            EXPECT_EQ(now[k], amounts[k]) << "reward " << k;
+        }
+        EXPECT_EQ(granted, 1) << "box " << box;
+        ASSERT_GT(FramesUntil([] { return M::statusGame == StatusGame::play; }, 60 * 10), 0);
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << "reward " << k << " never came";
 }
 
 }  // namespace
