@@ -21,6 +21,7 @@
 #include "game/progression/progression_pages.h"
 #include "game/progression/missions_pages.h"
 #include "game/track/goal_templates.h"
+#include "game/online/room_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -86,6 +87,8 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildProgressionPages(game, ports);
             RegisterProgressionFields(runtime.Fields());
             BuildMissionsPages(game, runtime.Http(), page, ports);
+            BuildRoomPages(game, runtime, page, ports);
+            RegisterRoomFields(runtime.Fields());
         }};
     });
 }

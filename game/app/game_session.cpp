@@ -84,7 +84,7 @@ GameSession::GameSession(const AppOptions& options)
       game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
             platform_, runtime_.Device().id, runtime_.DataFolderProblem(), FindContent(options.content),
             {options.autoplay}},
-      host_(runtime_, !options.headless) {
+      host_(runtime_, !options.headless || options.realtime) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     ConfigureDesktopPlatform(platform_, CurrentDeployment());
     LoadContent(game_.content, runtime_.Fonts());
