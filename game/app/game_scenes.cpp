@@ -15,6 +15,7 @@
 #include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/cosmetic/cosmetic_templates.h"
 #include "game/language/settings_scene.h"
 #include "game/runner/power_up_links.h"
 #include "game/track/curved_controller.h"
@@ -52,6 +53,7 @@ GameObject& BuildCameraAndLight(World& world, FieldRegistry& fields) {
 }  // namespace
 
 void RegisterGameScenes(GameContext& game, Runtime& runtime) {
+    RegisterCosmeticTemplateTypes();
     content = std::make_unique<SceneContent>();
     content->track = LoadTrackContent(game.content / "track");
     World& world = runtime.GetWorld();

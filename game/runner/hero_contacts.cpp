@@ -90,9 +90,9 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
     if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
-    if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
     // During the balloon flight only its landing counts.
     if (M::statusGame == StatusGame::flyScene) {
+        if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
         BalloonContact(side, *other);
         return;
     }

@@ -113,6 +113,13 @@ void HeroController::ReStart() {
     Object().SetPosition(start);
     oldPointBefore_ = start;
     overBonusRoad_ = false;
+    // A run left during the balloon flight or the bonus road leaves neither behind.
+    mesFlyBalloon_ = isFlying_ = false;
+    DestroyBalloon();
+    if (hideMeshBonus) {
+        hideMeshBonus = false;
+        ShowHeroModels(true);
+    }
     vertical_.Step(HeroVertical::Event::land);
     AddForceHero(7.0f);
     typeAniRun_ = TypeAniRun::runNormal;
