@@ -64,6 +64,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             RegisterLanguageFields(runtime.Fields(), game.ui.Root());
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
+            ports.createEffectAvatar = [&page](const std::string& label) { page.CreateEffectAvatar(label); };
             BuildFeedback(game, page);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);

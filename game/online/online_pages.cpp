@@ -143,6 +143,10 @@ OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& po
 
     ports.callStartPage = [](GameObject& camera) { CallStartOnlinePage(camera); };
     ports.loadRivalList = LoadRivalList;
+    ports.loadAvatar = [](const std::string& url) {
+        if (GameObject* avatar = Modules::GetChildObject(Modules::panelHighScoreNow.Get(), "Avatar"))
+            FetchAvatarInto(url, avatar->Ref(), "rivalAvatar");
+    };
     return pages;
 }
 
