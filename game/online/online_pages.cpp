@@ -204,6 +204,16 @@ void RegisterOnlineFields(FieldRegistry& fields) {
                 if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
         return shown;
     });
+    // How the open result or new-high-score page shows its character ("none": it does not).
+    fields.Add("page.heroShown", [] {
+        std::optional<CharacterPose> pose;
+        if (const PageAchievement* page = Achievement()) pose = page->HeroPose();
+        if (const GameObject* camera = Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera"); !pose && camera)
+            if (const auto* page = camera->GetBehaviour<PageHighScore>()) pose = page->HeroPose();
+        if (!pose) return nlohmann::json("none");
+        constexpr const char* kNames[] = {"idle", "stunned", "run", "cheer"};
+        return nlohmann::json(kNames[static_cast<int>(*pose)]);
+    });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
     fields.Add(
         "online.open", [] { return nlohmann::json(nullptr); },
