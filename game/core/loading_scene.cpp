@@ -1,6 +1,8 @@
 // Assembly of the loading scene from content/ui/loading_scene.json.
 #include "game/core/loading_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/boot.h"
@@ -27,9 +29,23 @@ void BuildLoadingScene(GameContext& game, const LoadingPool& pool, const std::st
     load.nameSceneLoad = nextScene;
     load.imgProgress = Part(page, "ImgProgress");
     load.effectPanel = Part(page, "EffectPanel");
+    load.poolTerrains = pool.object;
     load.startPool = pool.start;
     load.poolPercent = pool.percent;
     load.CallStart();
+}
+
+void RegisterLoadingFields(FieldRegistry& fields, World& world) {
+    fields.Add("loading.bar", [&world] {
+        GameObject* page = world.Find("LoadingScene");
+        const auto* load = page ? page->GetBehaviour<LoadController>() : nullptr;
+        const auto* bar = load ? WidgetOf<ui::Image>(load->imgProgress) : nullptr;
+        return bar ? nlohmann::json(bar->fillAmount) : nlohmann::json(nullptr);
+    });
+    fields.Add("loading.curtain", [&world] {
+        const GameObject* curtain = world.Find("EffectPanel");
+        return nlohmann::json(curtain && curtain->ActiveInHierarchy());
+    });
 }
 
 }  // namespace lw
