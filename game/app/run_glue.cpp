@@ -147,7 +147,8 @@ float RunGlue::SetupCharacterStart() {
 
 void RunGlue::StepCharacterIntro(float dt) {
     if (HeroController* hero = Hero()) MoveTowardsPoint(hero->Object(), heroTarget_, kHeroIntroSpeed * dt);
-    if (EnemyController* chaser = FindChaser(GetWorld())) MoveTowardsPoint(chaser->Object(), chaserTarget_, kChaserIntroSpeed * dt);
+    if (EnemyController* chaser = FindChaser(GetWorld()))
+        MoveTowardsPoint(chaser->Object(), chaserTarget_, kChaserIntroSpeed * dt);
 }
 
 void RunGlue::SetupCharacterPlay() {

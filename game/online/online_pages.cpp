@@ -208,8 +208,8 @@ void RegisterOnlineFields(FieldRegistry& fields) {
     fields.Add("page.heroShown", [] {
         std::optional<CharacterPose> pose;
         if (const PageAchievement* page = Achievement()) pose = page->HeroPose();
-        if (const GameObject* camera = Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera"); !pose && camera)
-            if (const auto* page = camera->GetBehaviour<PageHighScore>()) pose = page->HeroPose();
+        const GameObject* camera = Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera");
+        if (const auto* page = camera && !pose ? camera->GetBehaviour<PageHighScore>() : nullptr) pose = page->HeroPose();
         if (!pose) return nlohmann::json("none");
         constexpr const char* kNames[] = {"idle", "stunned", "run", "cheer"};
         return nlohmann::json(kNames[static_cast<int>(*pose)]);

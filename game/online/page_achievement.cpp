@@ -124,7 +124,8 @@ void PageAchievement::ChangeAllLanguage() {
     SetLocalised(textPlay, "menuPlay");
     SetLocalised(textScore, "topScore");
     GameObject* page = Modules::containAchievement.Get();
-    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"},
+    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"},
+                                      std::pair{"ButtonAchievementShop", "menuShop"},
                                       std::pair{"ButtonLoginFacebook", "topLogIn"}})
         if (GameObject* label = page && page->FindDescendant(button) ? page->FindDescendant(button)->FindDescendant("Label") : nullptr)
             SetLocalised(label->Ref(), key);
