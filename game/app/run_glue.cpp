@@ -19,6 +19,7 @@
 #include "game/runner/hero_display.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
+#include "game/runner/power_up_models.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
@@ -31,6 +32,7 @@ using M = Modules;
 const Vec3 kChaserMenuPoint{-2.5f, 0.0f, -7.0f};
 const Vec3 kPoliceCarPoint{-4.5f, 0.0f, -9.0f};
 constexpr float kChaserIntroSpeed = 6.0f;  // units per second toward its run place
+constexpr std::string_view kMenuBoard = "MenuSkis";
 constexpr float kHeroIntroSpeed = 7.5f;
 
 void MoveTowardsPoint(GameObject& o, const Vec3& target, float step) {
@@ -106,7 +108,14 @@ void RunGlue::CreateCharacters() {
     // the track with it) hides the character too instead of letting it fall.
     hero.Object().SetParent(M::containMainGame.Get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
-    hero.CallAniMenu("hero_idle", 1.0f, true);
+    hero.AddClips();
+    hero.CallAniMenu(hero.PickClip("aniIdleMenu"), 1.0f, true);
+    // The chosen board stands on end at the character's side until the run starts.
+    if (GameObject* board = AttachPowerUpModel(&hero.Object(), hero.codeBody, BoardTemplate(M::codeSkisUse).Get(),
+                                               std::string(kMenuBoard))) {
+        board->SetLocalPosition({0.72f, 0.86f, 0.0f});
+        board->SetLocalRotation(QuatFromEuler({0.0f, 55.0f, 0.0f}) * QuatFromEuler({-90.0f, 0.0f, 0.0f}));
+    }
     if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
         track_.terrain->numEditSpeed;
 
@@ -125,6 +134,7 @@ void RunGlue::CreateCharacters() {
 float RunGlue::SetupCharacterStart() {
     HeroController* hero = Hero();
     if (!hero) return 1.0f;
+    M::RemoveModelUseItem(&hero->Object(), kMenuBoard);
     // The character runs in from its show point to where it stood.
     GameObject& body = hero->Object();
     heroTarget_ = body.Position();
@@ -194,6 +204,9 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
     };
     ports.restartHero = [] {
         if (HeroController* hero = Hero()) hero->ReStart();
+    };
+    ports.heroStopGame = [] {
+        if (HeroController* hero = Hero()) hero->SetStopGame();
     };
     ports.restartChaser = [] {
         if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);

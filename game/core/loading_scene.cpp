@@ -5,6 +5,7 @@
 
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
+#include "game/core/modules.h"
 #include "game/core/boot.h"
 
 namespace lw {
@@ -45,6 +46,15 @@ void RegisterLoadingFields(FieldRegistry& fields, World& world) {
     fields.Add("loading.curtain", [&world] {
         const GameObject* curtain = world.Find("EffectPanel");
         return nlohmann::json(curtain && curtain->ActiveInHierarchy());
+    });
+    // What the frame shows is whole: the loading scene, the transition fully
+    // covering the screen, or the menu with its character on the track.
+    fields.Add("loading.screenWhole", [&world] {
+        if (world.Find("LoadingScene")) return nlohmann::json(true);
+        const auto* curtain = WidgetOf<ui::Widget>(world.Find("EffectPanel"));
+        if (curtain && curtain->alpha >= 0.99f) return nlohmann::json(true);
+        const GameObject* menu = Modules::containMainGame.Get();
+        return nlohmann::json(menu && menu->ActiveInHierarchy() && Modules::mainCharacter.Get() != nullptr);
     });
 }
 

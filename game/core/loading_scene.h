@@ -21,8 +21,9 @@ inline constexpr const char* kLoadingScene = "Loading";
 // Builds the scene into the world; it loads `nextScene` when the pool is full.
 void BuildLoadingScene(GameContext& game, const LoadingPool& pool, const std::string& nextScene = "Main");
 
-// "loading.bar" (the progress bar's fill, null outside the loading scene) and
-// "loading.curtain" (the closing transition still covers the screen).
+// "loading.bar" (the progress bar's fill, null outside the loading scene),
+// "loading.curtain" (the closing transition is still on screen) and
+// "loading.screenWhole" (the frame shows no empty or half-built scene).
 void RegisterLoadingFields(FieldRegistry& fields, World& world);
 
 }  // namespace lw

@@ -90,6 +90,8 @@ void RunLifecycle::ResetGame() {
     M::showScorePlay = false;
     M::runGameOverEffect = false;
     M::getPointFirst = false;
+    M::ResetMissions();
+    M::ResetChallenge();
 
     HideIfPresent(M::panelCrackGlass);
     CallPort(&ScenePorts::loadRivalList);

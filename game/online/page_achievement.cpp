@@ -202,7 +202,7 @@ void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
 void PageAchievement::DoubleCoins() {
     Modules::itemBonusViewAds = "DoubleCoins";
     const ObjectRef self = ObjectRefOf();
-    platform_.ShowRewardedVideo([this, self](bool finished) {
+    platform_.ShowRewardedVideo(video::kDoubleCoins, [this, self](bool finished) {
         if (self) CallReward(finished);
     });
 }

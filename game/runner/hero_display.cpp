@@ -54,7 +54,7 @@ private:
 GameObject& CreateHeroDisplay(World& world, const std::filesystem::path& contentDir, const std::string& code,
                               GameObject* parent, CharacterPose pose) {
     RegisterRunnerPrefabTypes();
-    const auto file = contentDir / "characters" / (CatalogueCharacterCode(contentDir, code) + ".json");
+    const auto file = CharacterTemplateFile(contentDir, CatalogueCharacterCode(contentDir, code));
     GameObject& copy = Instantiate(world, LoadPrefab(file), parent);
     auto* hero = copy.GetBehaviour<HeroController>();
     if (!hero) return copy;

@@ -117,6 +117,7 @@ void AddHeroController(GameObject& object, JsonReader& p) {
         hero.modelIdelStun = stun->Text();
         if (!SharedAnimations().Clip(hero.modelIdelStun)) stun->Fail("unknown clip " + hero.modelIdelStun);
     }
+    hero.iconSale = p.Text("iconSale", hero.iconSale);
     if (auto tuning = p.Take("tuning")) ReadTuning(hero, *tuning);
     if (auto clips = p.Take("clips")) ReadClips(hero, *clips);
 }
@@ -136,7 +137,7 @@ void RegisterRunnerPrefabTypes() {
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
                            RunLifecycle* lifecycle) {
     RegisterRunnerPrefabTypes();
-    const std::filesystem::path file = contentDir / "characters" / (CatalogueCharacterCode(contentDir, code) + ".json");
+    const std::filesystem::path file = CharacterTemplateFile(contentDir, CatalogueCharacterCode(contentDir, code));
     GameObject* root = &Instantiate(world, LoadPrefab(file));
     auto* hero = root->GetBehaviour<HeroController>();
     if (!hero) {

@@ -170,6 +170,7 @@ TEST_F(OnlinePagesTest, TheDoubleCoinOfferBlinksAfterARunAndPaysOnceSavedAtOnce)
     platform_.videoEarnsReward = true;
     page.DoubleCoins();
     EXPECT_EQ(Modules::itemBonusViewAds, "DoubleCoins");
+    EXPECT_EQ(platform_.lastVideoRequest, video::kDoubleCoins);
     EXPECT_EQ(Modules::totalCoin, 130);
     EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "130") << "saved at once";
     EXPECT_FALSE(button->interactable);
