@@ -8,7 +8,7 @@
 namespace lw {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = "#version 330 core\n" LW_GLSL_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -17,20 +17,12 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uBent;
-uniform vec4 uBend;  // x bend, y bend, x bias, y bias
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vUv;
 out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
 void main() {
-    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
-    if (uBent) {
-        float dx = max(view.z - uBend.z, 0.0);
-        float dy = max(view.z - uBend.w, 0.0);
-        view.x += uBend.x * dx * dx;
-        view.y += uBend.y * dy * dy;
-    }
+    vec4 view = ApplyBend(uView * (uModel * vec4(aPosition, 1.0)));
     vViewPosition = view.xyz;
     vNormal = uNormalMatrix * aNormal;
     vColour = aColour;
@@ -101,6 +93,7 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
     glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
     glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
+    glUniform1i(bent_, frame.bend.enabled ? 1 : 0);
     glUniform4f(bend_, frame.bend.xBend, frame.bend.yBend, frame.bend.xBias, frame.bend.yBias);
 
     glEnable(GL_DEPTH_TEST);
@@ -138,7 +131,6 @@ void ScenePass::DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& sta
     glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4fv(colour_, 1, &colour[0]);
     glUniform1i(unlit_, draw.material.unlit ? 1 : 0);
-    glUniform1i(bent_, draw.material.bent ? 1 : 0);
     // A mirroring model matrix turns every face inside out on screen.
     const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0f;
     if (mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);

@@ -35,6 +35,7 @@ std::string AppUsage() {
            "  --score-url URL       base address of the score service (enables the network headless)\n"
            "  --privacy-url URL     address of the privacy page\n"
            "  --game-name NAME      the product name shown in texts\n"
+           "  --rewarded-video ANSWER  grant, decline or unavailable (default): how videos end\n"
            "  --mute                no audio device\n"
            "  --help                this text\n";
 }
@@ -70,6 +71,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             o.online = true;
         } else if (a == "--privacy-url") o.deployment.push_back("--privacy-page=" + value());
         else if (a == "--game-name") o.deployment.push_back("--game-name=" + value());
+        else if (a == "--rewarded-video") o.deployment.push_back("--rewarded-video=" + value());
         else if (a == "--mute") o.mute = true;
         else throw std::runtime_error("unknown option " + a + " (see --help)");
     }

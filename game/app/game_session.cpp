@@ -11,6 +11,7 @@
 
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
+#include "game/app/bridge_fields.h"
 #include "game/app/engine_test_scene.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_sprites.h"
@@ -85,6 +86,7 @@ GameSession::GameSession(const AppOptions& options)
             {options.autoplay}},
       host_(runtime_, !options.headless) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
+    ConfigureDesktopPlatform(platform_, CurrentDeployment());
     LoadContent(game_.content, runtime_.Fonts());
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
@@ -100,6 +102,7 @@ GameSession::GameSession(const AppOptions& options)
             platform_.SetClockShift(seconds);
             return "";
         });
+    RegisterBridgeFields(runtime_, platform_);
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

@@ -54,6 +54,12 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, Dep
         ReadText(root, "privacyPageUrl", defaults.privacyPageUrl);
         ReadText(root, "gameName", defaults.gameName);
         ReadText(root, "countryCode", defaults.countryCode);
+        ReadText(root, "customerServiceUrl", defaults.customerServiceUrl);
+        ReadText(root, "shareDialogUrl", defaults.shareDialogUrl);
+        ReadText(root, "shareAppId", defaults.shareAppId);
+        ReadText(root, "shareRedirectUrl", defaults.shareRedirectUrl);
+        ReadText(root, "shareCaption", defaults.shareCaption);
+        ReadText(root, "rewardedVideo", defaults.rewardedVideo);
         root.RejectUnknown();
     } catch (const ContentError& e) {
         LogWarn(std::string("config: ") + e.what() + "; defaults kept");
@@ -65,7 +71,8 @@ DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std
     for (const auto& arg : args) {
         TakeOption(arg, "--score-service=", settings.scoreServiceBase) ||
             TakeOption(arg, "--privacy-page=", settings.privacyPageUrl) ||
-            TakeOption(arg, "--game-name=", settings.gameName);
+            TakeOption(arg, "--game-name=", settings.gameName) ||
+            TakeOption(arg, "--rewarded-video=", settings.rewardedVideo);
     }
     return settings;
 }

@@ -25,10 +25,12 @@ const char* PageName(NextPage page) {
     return "";
 }
 
+// The top-most open dialog: one opened over another is listed first.
 std::string OpenDialog(const PageMainGame& page) {
-    const std::initializer_list<const ObjectRef*> dialogs{&M::mesSaveMeBox,     &M::mesNotEnoughKey, &M::bonusFirstBox,
-                                                          &page.missionsBox,   &page.challengeBox,  &page.getKeysBox,
-                                                          &page.getSkisBox};
+    const std::initializer_list<const ObjectRef*> dialogs{
+        &page.listLanguageBox, &page.mesSetting,  &page.rateBox,     &page.shareFBBox,    &page.inviteFBBox,
+        &page.missionsBox,     &page.challengeBox, &page.getKeysBox, &page.getSkisBox,    &M::mesSaveMeBox,
+        &M::mesNotEnoughKey,   &M::bonusFirstBox};
     for (const ObjectRef* dialog : dialogs)
         if (const GameObject* o = dialog->Get(); o && o->ActiveInHierarchy()) return o->Name();
     return "none";
@@ -72,12 +74,14 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
-        // The page on screen; pages lead on to others after a run.
-        const std::pair<const ObjectRef*, NextPage> shown[] = {{&M::containOpenBox, NextPage::openBox},
-                                                               {&M::containHighScore, NextPage::highScore},
-                                                               {&M::containAchievement, NextPage::achievement}};
+        // The page on screen; pages lead on to others after a run, and the box
+        // page opens over the shop.
+        const std::pair<const ObjectRef*, const char*> shown[] = {
+            {&M::containOpenBox, "openBox"},         {&M::containHighScore, "highScore"},
+            {&M::containAchievement, "achievement"}, {&M::containShopItem, "shop"},
+            {&M::containHeroConstruct, "hero"}};
         for (const auto& [container, name] : shown)
-            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(PageName(name));
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");

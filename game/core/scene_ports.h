@@ -35,6 +35,8 @@ public:
     // The languages: the current language's text of a key (empty: the key
     // itself) and its font A (false) or B (true).
     std::function<std::string(std::string_view key)> localised;
+    // An item of a nested key ("shopPackage", 1) in the current language.
+    std::function<std::string(std::string_view key, int item)> localisedItem;
     std::function<int(bool second)> languageFont;
 
     // The hero: a swipe (the first of a gesture or a repeat), mounting the
@@ -67,14 +69,15 @@ public:
     // "MainCamera", the rivals of a new run, and the high-score chase's
     // flying avatar and picture.
     std::function<void(GameObject& pageCamera)> callStartPage;
+    // A mystery box paid for in the shop opens at once on the box page (it
+    // takes no owned box), which returns to the shop through callStartShop:
+    // PageShopItems::CallStart, once the box page has shown the shop again.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
 
-    // The shop and the mystery box page: open a box just bought (it takes
-    // none of those held) and come back; the shop page's CallStart.
-    std::function<void()> openBoughtBox;
-    std::function<void()> callStartShop;
     // The missions and challenge dialogs, refreshed at every return to the
     // menu (this may start their fetches).
     std::function<void()> refreshGoalDialogs;

@@ -89,6 +89,12 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
     if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
+    if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
+    // During the balloon flight only its landing counts.
+    if (M::statusGame == StatusGame::flyScene) {
+        BalloonContact(side, *other);
+        return;
+    }
     HandleContactSide(side, *other);
 }
 
@@ -259,8 +265,11 @@ void HeroController::SetDoneBackHero() {
 
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (M::statusGame == StatusGame::stop) return;
-    // The bonus road ends on a crash instead of the run; it comes with the bonus-road work.
-    if (M::useBonus) return;
+    // On the bonus road a crash ends the bonus road, not the run.
+    if (M::useBonus) {
+        SetDownBonusRoad(1);
+        return;
+    }
     vertical_.Step(HeroVertical::Event::endRise);
     SetBackObjectFollow();
     if (!lateral_.BounceBlocks()) BackHero(1.0f);

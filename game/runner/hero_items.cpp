@@ -57,9 +57,7 @@ void HeroController::PickUp(GameObject& item, ItemInformation& info) {
             Object().SetPosition(Vec3(item.Position().x, item.Position().y, 0.0f));
             break;
         case TypeItems::balloon:
-            // The flight itself comes with the balloon sequence.
-            item.SetActive(false);
-            RunFunctionItem(info.typeItem, x, false);
+            TakeBalloon(item, info);
             return;
         case TypeItems::challenge:
             valueChallenge_ = info.valueText;
@@ -205,9 +203,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         case TypeItems::challenge:
             CountChallengeToken();
             break;
+        case TypeItems::balloon:
+            StartBalloon(pointXItems);
+            break;
+        case TypeItems::roadBonus:
+            StartBonusRoad(pointXItems);
+            break;
+        case TypeItems::boxBonus:
+            GrantRewardBox();
+            break;
         default:
-            // The balloon and the bonus road run sequences of their own; gates
-            // and tunnel markers do nothing more.
+            // Gates and tunnel markers do nothing more.
             break;
     }
 }
