@@ -49,8 +49,11 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
 
-    Modules::gameGuide = "NO";  // the tutorial would hold the run
-    if (!FrameUntil(runtime, [&] { return session.Host().Click("ButtonPlay").empty(); })) {
+    // Until Play is tapped: loading the progress would bring the tutorial back.
+    if (!FrameUntil(runtime, [&] {
+            Modules::gameGuide = "NO";
+            return session.Host().Click("ButtonPlay").empty();
+        })) {
         state.SkipWithError("ButtonPlay never became clickable");
         return;
     }

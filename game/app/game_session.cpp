@@ -93,6 +93,7 @@ GameSession::GameSession(const AppOptions& options)
     SaveLoadData::UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
+    RegisterBridgeFields(runtime_, platform_);
     runtime_.Fields().Add(
         "clock.shift", [this] { return nlohmann::json(platform_.ClockShift()); },
         [this](const std::string& text) -> std::string {
@@ -102,7 +103,6 @@ GameSession::GameSession(const AppOptions& options)
             platform_.SetClockShift(seconds);
             return "";
         });
-    RegisterBridgeFields(runtime_, platform_);
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

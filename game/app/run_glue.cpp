@@ -18,6 +18,7 @@
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
+#include "game/runner/power_up_models.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
@@ -30,6 +31,7 @@ using M = Modules;
 const Vec3 kChaserMenuPoint{-2.5f, 0.0f, -7.0f};
 const Vec3 kPoliceCarPoint{-4.5f, 0.0f, -9.0f};
 constexpr float kChaserIntroSpeed = 6.0f;  // units per second toward its run place
+constexpr std::string_view kMenuBoard = "MenuSkis";
 constexpr float kHeroIntroSpeed = 7.5f;
 
 void MoveTowardsPoint(GameObject& o, const Vec3& target, float step) {
@@ -104,6 +106,12 @@ void RunGlue::CreateCharacters() {
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
     hero.AddClips();
     hero.CallAniMenu(hero.PickClip("aniIdleMenu"), 1.0f, true);
+    // The chosen board stands on end at the character's side until the run starts.
+    if (GameObject* board = AttachPowerUpModel(&hero.Object(), hero.codeBody, BoardTemplate(M::codeSkisUse).Get(),
+                                               std::string(kMenuBoard))) {
+        board->SetLocalPosition({0.72f, 0.86f, 0.0f});
+        board->SetLocalRotation(QuatFromEuler({0.0f, 55.0f, 0.0f}) * QuatFromEuler({-90.0f, 0.0f, 0.0f}));
+    }
     if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
         track_.terrain->numEditSpeed;
 
@@ -122,6 +130,7 @@ void RunGlue::CreateCharacters() {
 float RunGlue::SetupCharacterStart() {
     HeroController* hero = Hero();
     if (!hero) return 1.0f;
+    M::RemoveModelUseItem(&hero->Object(), kMenuBoard);
     // The character runs in from its show point to where it stood.
     GameObject& body = hero->Object();
     heroTarget_ = body.Position();

@@ -27,10 +27,10 @@ const char* PageName(NextPage page) {
 
 // The top-most open dialog: one opened over another is listed first.
 std::string OpenDialog(const PageMainGame& page) {
-    const std::initializer_list<const ObjectRef*> dialogs{
-        &page.listLanguageBox, &page.mesSetting,  &page.rateBox,     &page.shareFBBox,    &page.inviteFBBox,
-        &page.missionsBox,     &page.challengeBox, &page.getKeysBox, &page.getSkisBox,    &M::mesSaveMeBox,
-        &M::mesNotEnoughKey,   &M::bonusFirstBox};
+    const std::initializer_list<const ObjectRef*> dialogs{&page.listLanguageBox, &page.mesSetting,    &page.rateBox,
+                                                          &page.shareFBBox,      &page.inviteFBBox,   &M::mesSaveMeBox,
+                                                          &M::mesNotEnoughKey,   &M::bonusFirstBox,   &page.missionsBox,
+                                                          &page.challengeBox,    &page.getKeysBox,    &page.getSkisBox};
     for (const ObjectRef* dialog : dialogs)
         if (const GameObject* o = dialog->Get(); o && o->ActiveInHierarchy()) return o->Name();
     return "none";

@@ -69,15 +69,14 @@ public:
     // "MainCamera", the rivals of a new run, and the high-score chase's
     // flying avatar and picture.
     std::function<void(GameObject& pageCamera)> callStartPage;
-    // A mystery box paid for in the shop opens at once on the box page (it
-    // takes no owned box), which returns to the shop through callStartShop:
-    // PageShopItems::CallStart, once the box page has shown the shop again.
-    std::function<void()> openBoughtBox;
-    std::function<void()> callStartShop;
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
 
+    // The shop and the mystery box page: open a box just bought (it takes
+    // none of those held) and come back; the shop page's CallStart.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
     // The missions and challenge dialogs, refreshed at every return to the
     // menu (this may start their fetches).
     std::function<void()> refreshGoalDialogs;

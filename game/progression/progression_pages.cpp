@@ -11,6 +11,7 @@
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
 #include "game/runner/hero_controller.h"
+#include "game/progression/button_down_item.h"
 #include "game/progression/page_construct_hero.h"
 #include "game/progression/page_shop_items.h"
 #include "game/progression/shop_items.h"
@@ -24,6 +25,17 @@ namespace fs = std::filesystem;
 ObjectRef Child(GameObject& root, std::string_view name) {
     GameObject* child = M::GetChildObject(&root, name);
     return child ? child->Ref() : ObjectRef{};
+}
+
+// The row's picture opens it to show its note.
+void AddExpander(GameObject& page, GameObject& row, std::string_view list, const ObjectRef& note) {
+    GameObject* button = M::GetChildObject(&row, "ButDown" + row.Name().substr(3));
+    if (!button) return;
+    auto& down = button->AddBehaviour<ButtonDownItem>();
+    down.listItems = Child(page, list);
+    down.row = row.Ref();
+    down.note = note;
+    if (auto* widget = WidgetOf<ui::Button>(button)) widget->onClick = [&down] { down.ButtonClick(); };
 }
 
 void OnClick(GameObject& root, std::string_view button, std::function<void()> action) {
@@ -105,6 +117,7 @@ void BuildSingleRows(GameObject& page, PageShopItems& p, const std::map<int, int
 
         p.titles.emplace_back(Child(*rowObject, std::string("Text") + row.name), row.key);
         p.notes.emplace_back(Child(*rowObject, std::string("Text") + row.name + "Note"), row.note);
+        AddExpander(page, *rowObject, "ListItems", p.notes.back().first);
         p.titles.emplace_back(Child(*button, "TextBuy"), "shopButtonBuy");
     }
 }
@@ -133,6 +146,7 @@ void BuildUpgradeRows(GameObject& page, PageShopItems& p) {
 
         p.titles.emplace_back(Child(*rowObject, std::string("Text") + row.name), row.key);
         p.upgradeNotes.emplace_back(Child(*rowObject, std::string("Text") + row.name + "Note"), row.key);
+        AddExpander(page, *rowObject, "ListUpgrades", p.upgradeNotes.back().first);
         p.titles.emplace_back(Child(*button, "TextBuy"), "shopButtonBuy");
     }
 }
@@ -320,6 +334,18 @@ void RegisterProgressionFields(FieldRegistry& fields) {
             }
             return "";
         });
+    // The rows opened to show their notes.
+    fields.Add("shop.openRows", [] {
+        nlohmann::json open = nlohmann::json::array();
+        GameObject* shop = M::containShopItem.Get();
+        for (const char* list : {"ListItems", "ListUpgrades"})
+            if (GameObject* rows = M::GetChildObject(shop, list))
+                for (std::size_t i = 0; i < rows->ChildCount(); ++i)
+                    if (const GameObject* row = rows->Child(i))
+                        if (const auto* down = row->GetBehaviourInChildren<ButtonDownItem>(); down && down->statusOpen)
+                            open.push_back(row->Name());
+        return open;
+    });
     fields.Add("shop.costItems", [] {
         nlohmann::json prices = nlohmann::json::object();
         for (const SingleRow& row : kSingleRows) {

@@ -1,6 +1,7 @@
 // The built-in player of --autoplay: it looks down the lanes for obstacles
 // with the physics queries and swipes the way a player would, for soak runs,
-// demos and benchmarks. It aims to keep going, not to play well.
+// demos and benchmarks. It aims to keep going, not to play well, but it goes
+// for the pickups it sees and rides its boards once the track is fast.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -16,10 +17,13 @@ public:
     // second (its numEditSpeed); the player times its moves by it.
     float trackSpeedFactor = 20.0f;
     float lookAhead = 80.0f;
+    // From this game speed on a board from the stock is mounted whenever none runs.
+    float boardFromSpeed = 1.1f;
 
     void Update() override;
 
-    // What one lane holds ahead of the hero, as distances in z.
+    // What one lane holds ahead of the hero, as distances in z at the track's
+    // speed (a vehicle driving toward the hero counts as nearer).
     struct LaneView {
         float low;    // nearest obstacle at foot height
         float high;   // nearest obstacle above a rolling hero
@@ -30,9 +34,21 @@ public:
 private:
     // True when an obstacle ahead called for a move.
     bool Decide(HeroController& hero);
+    // A lane change away from a wall close ahead of feet at `feetY`; true when one was made.
+    bool DodgeWall(HeroController& hero, float feetY);
+    // In a jump: a lane change away from what is ahead where the hero comes down.
+    void DodgeInAir(HeroController& hero);
+    // The height of what is under the hero: the bed, or a roof.
+    float GroundBelow(const HeroController& hero) const;
     // The tutorial's next command, so that a first run completes it.
     void FollowGuide(HeroController& hero);
-    int SaferLane(const HeroController& hero, int lane, float danger) const;
+    int SaferLane(int lane, float danger, float feetY) const;
+    // How far a lane is free to run in: up to its wall, or a barrier too near to meet.
+    static float Clearance(const LaneView& view, float speed);
+    // The lane of the nearest pickup ahead at the hero's height that is not a coin, or `lane`.
+    int PickupLane(const HeroController& hero, int lane) const;
+    // One step toward a pickup when the next lane is clear.
+    bool GoForPickup(HeroController& hero, float speed);
 };
 
 }  // namespace lw

@@ -2,8 +2,6 @@
 // it in the same column.
 #include "game/runner/panel_show_use_item.h"
 
-#include <vector>
-
 #include "engine/core/world.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui_anim/ui_anim.h"
@@ -18,12 +16,12 @@ using M = Modules;
 
 constexpr double kCloseTime = 0.3;
 
-std::vector<PanelShowUseItem*> Panels() {
-    std::vector<PanelShowUseItem*> panels;
+// Every open panel; asked each frame of a flight, so nothing is allocated.
+template <typename Visit>
+void ForEachPanel(Visit visit) {
     if (const GameObject* contain = M::containMesItems.Get())
         for (const ObjectRef& child : contain->Children())
-            if (auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) panels.push_back(panel);
-    return panels;
+            if (auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) visit(*panel);
 }
 
 HeroController* Hero() {
@@ -95,12 +93,12 @@ void PanelShowUseItem::EndPowerUp() {
 
 void PanelShowUseItem::DestroyPanel() {
     if (handleContent) EndPowerUp();
-    for (PanelShowUseItem* other : Panels()) {
-        if (other == this || other->numberSlot % 2 != numberSlot % 2 || other->numberSlot <= numberSlot) continue;
-        other->numberSlot -= 2;
-        if (auto* widget = WidgetOf<ui::Widget>(&other->Object()))
-            widget->position = M::TimerPanelPosition(other->numberSlot);
-    }
+    ForEachPanel([this](PanelShowUseItem& other) {
+        if (&other == this || other.numberSlot % 2 != numberSlot % 2 || other.numberSlot <= numberSlot) return;
+        other.numberSlot -= 2;
+        if (auto* widget = WidgetOf<ui::Widget>(&other.Object()))
+            widget->position = M::TimerPanelPosition(other.numberSlot);
+    });
     GetWorld().Destroy(&Object());
 }
 
@@ -110,14 +108,15 @@ void PanelShowUseItem::RemovePanel(bool handleContentInput) {
 }
 
 bool PanelShowUseItem::IsShowing(TypeItems codeItem) {
-    for (const PanelShowUseItem* panel : Panels())
-        if (panel->codeItemNow == codeItem) return true;
-    return false;
+    bool showing = false;
+    ForEachPanel([&](const PanelShowUseItem& panel) { showing = showing || panel.codeItemNow == codeItem; });
+    return showing;
 }
 
 void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
-    for (PanelShowUseItem* panel : Panels())
-        if (panel->codeItemNow == codeItem) panel->RemovePanel(handleContentInput);
+    ForEachPanel([&](PanelShowUseItem& panel) {
+        if (panel.codeItemNow == codeItem) panel.RemovePanel(handleContentInput);
+    });
 }
 
 void ShowItemPanel(TypeItems codeItem, int icon) {

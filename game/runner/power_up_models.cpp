@@ -11,6 +11,7 @@
 #include "game/runner/character_catalogue.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/hoverboard.h"
+#include "game/runner/hoverboard_look.h"
 
 namespace lw {
 namespace {
@@ -129,6 +130,7 @@ void RegisterPowerUpPrefabTypes() {
     Register("PlaySparksSkis", AddPlaySparksSkis);
     Register("SkisController", AddSkisController);
     Register("CheckUseSkis", AddCheckUseSkis);
+    Register("ChangeMeshHoverboard", [](GameObject& o, JsonReader&) { o.AddBehaviour<ChangeMeshHoverboard>(); });
 }
 
 void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera) {

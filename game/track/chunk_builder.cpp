@@ -188,6 +188,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
     info.lengthTerrain = chunk.length;
     info.listTerrainRan = chunk.alternatives;
     info.percentRan = chunk.percentRan;
+    info.speedRanAlways = chunk.speedRanAlways;
     info.supportMenu = chunk.supportMenu;
 
     if (!chunk.bonusRoad) {

@@ -210,6 +210,7 @@ ChunkTemplate ParseChunk(std::string_view text, const std::string& file) {
     ChunkTemplate chunk;
     chunk.file = file;
     bool lengthSet = false;
+    int speedLine = 0;
     const std::vector<Line> lines = SplitLines(text);
     if (lines.empty()) Fail(file, 1, "empty chunk file");
     for (const Line& line : lines) {
@@ -228,6 +229,10 @@ ChunkTemplate ParseChunk(std::string_view text, const std::string& file) {
             chunk.alternatives.assign(line.words.begin() + 1, line.words.end());
         } else if (keyword == "percentRan") {
             chunk.percentRan = reader.Int(reader.Value(), "percentRan", 0, 100);
+        } else if (keyword == "alwaysFromSpeed") {
+            chunk.speedRanAlways = reader.Float(reader.Value(), "alwaysFromSpeed");
+            speedLine = line.number;
+            if (chunk.speedRanAlways <= 0.0f) reader.Fail("alwaysFromSpeed must be positive");
         } else if (keyword == "menu") {
             chunk.supportMenu = reader.Bool(reader.Value(), "menu");
         } else if (keyword == "bonus") {
@@ -245,6 +250,8 @@ ChunkTemplate ParseChunk(std::string_view text, const std::string& file) {
         }
     }
     if (!lengthSet) Fail(file, lines.back().number, "missing \"length\"");
+    if (chunk.speedRanAlways > 0.0f && chunk.alternatives.empty())
+        Fail(file, speedLine, "\"alwaysFromSpeed\" needs \"alternatives\"");
     CheckAlternatives(chunk);
     return chunk;
 }

@@ -43,6 +43,7 @@ struct ChunkTemplate {
     float length = 40.0f;
     std::vector<std::string> alternatives;
     int percentRan = 0;
+    float speedRanAlways = 0.0f;
     bool supportMenu = true;
     bool bonusRoad = false;  // a piece of the bonus road: its own bed, with traps
     std::vector<ChunkPiece> pieces;

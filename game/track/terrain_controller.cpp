@@ -110,7 +110,8 @@ int TerrainController::ChooseAlternative(const std::vector<ObjectRef>& pool, int
         if (found != alts.end()) index = int(found - alts.begin());
     } else {
         const int r = RandomRange(0, 100);
-        if (!alts.empty() && r < info->percentRan) index = RandomRange(0, int(alts.size()));
+        const bool fast = info->speedRanAlways > 0.0f && Modules::speedGame >= info->speedRanAlways;
+        if (!alts.empty() && (r < info->percentRan || fast)) index = RandomRange(0, int(alts.size()));
     }
     if (index < 0) return i;
     const std::string& code = alts[std::size_t(index)];

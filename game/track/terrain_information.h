@@ -16,6 +16,10 @@ public:
     float lengthTerrain = 5.0f;
     std::vector<std::string> listTerrainRan;
     int percentRan = 0;
+    // From this game speed on an alternative is always drawn, so a chunk
+    // whose alternatives are harder versions of it toughens the track as it
+    // speeds up; 0 leaves the chance at percentRan.
+    float speedRanAlways = 0.0f;
     bool supportMenu = true;
     ObjectRef objectTwoSide;
     ObjectRef containDisplays;

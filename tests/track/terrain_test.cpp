@@ -49,18 +49,22 @@ TEST_F(TrackTest, AlternativesBorrowOnlyOutsideTheNextChunks) {
     const struct {
         int maxShow;
         int percentRan;
+        float alwaysFrom;  // speedRanAlways; the run starts at speed 0.78
         const char* first;
     } cases[] = {
-        {2, 100, "X"},  // X at index 3 lies beyond the next two
-        {4, 100, "A"},  // X at index 3 is one of the next four: never borrowed
-        {2, 0, "A"},
+        {2, 100, 0.0f, "X"},  // X at index 3 lies beyond the next two
+        {4, 100, 0.0f, "A"},  // X at index 3 is one of the next four: never borrowed
+        {2, 0, 0.0f, "A"},
+        {2, 0, 0.78f, "X"},   // fast enough: the alternative whatever the roll
+        {2, 0, 0.8f, "A"},    // not yet
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.maxShow * 1000 + c.percentRan);
+        SCOPED_TRACE(c.maxShow * 1000 + c.percentRan + c.alwaysFrom);
         TearDown();
         SetUp();
         std::vector<ChunkTemplate> chunks = Letters("BCDEX");
         chunks.push_back(Chunk("A", {"X"}, c.percentRan));
+        chunks.back().speedRanAlways = c.alwaysFrom;
         BuildScenes("maxShowTerrainFront " + std::to_string(c.maxShow) + "\nnormal A B C X D E\n", chunks);
         Terrain().ResetTerrain();
         EXPECT_EQ(Terrain().ActiveChunkCodes().front(), c.first);
@@ -204,7 +208,10 @@ TEST_F(TrackTest, PoolWithNothingToBuildIsComplete) {
 }
 
 TEST_F(TrackTest, TenMinutesOfStreamingKeepTheObjectCountFlat) {
-    Build(LoadTrackContent(TrackContentDir()));
+    const TrackContent content = LoadTrackContent(TrackContentDir());
+    std::size_t codes = 0;
+    for (const auto& scene : content.scenes) codes += scene.size();
+    Build(content);
     Modules::statusGame = StatusGame::play;
     Terrain().ResetTerrain();
     Frames(600);
@@ -215,7 +222,7 @@ TEST_F(TrackTest, TenMinutesOfStreamingKeepTheObjectCountFlat) {
     EXPECT_EQ(Terrain().listShowTerrain.size(), std::size_t(Terrain().maxShowTerrainFront));
     std::size_t pooled = 0;
     for (const auto& scene : parts_.pool->ListUseTerrain()) pooled += scene.size();
-    EXPECT_EQ(pooled, 39u);
+    EXPECT_EQ(pooled, codes);  // one chunk per code, none made while running
     // The ramp reached its cap within the five minutes it is tuned for.
     EXPECT_FLOAT_EQ(Modules::speedGame, Modules::maxSpeedGame);
     EXPECT_GT(Modules::scorePlayer, scoreAt10s);
