@@ -189,6 +189,20 @@ std::string Runtime::Screenshot(const std::filesystem::path& file) {
     return "";
 }
 
+std::optional<Image> Runtime::CaptureView(int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0) return std::nullopt;
+    if (!renderer_->IsValid(captureTarget_) || captureSize_.width != width || captureSize_.height != height) {
+        if (renderer_->IsValid(captureTarget_)) renderer_->DestroyRenderTarget(captureTarget_);
+        captureTarget_ = renderer_->CreateRenderTarget(width, height);
+        captureSize_ = {width, height};
+    }
+    graphics_->BuildFrame(*world_, captureFrame_);
+    captureFrame_.overlay.Clear();
+    captureFrame_.target = captureTarget_;
+    graphics_->Draw(captureFrame_, captureSize_);
+    return renderer_->ReadPixels(captureTarget_);
+}
+
 void Runtime::RunInteractive() {
     FrameLimiter limiter;
     Clock& clock = world_->GetClock();

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/graphics/scene_graphics.h"
+#include "game/app/free_packages.h"
 #include "game/app/game_links.h"
+#include "game/core/call_notifications.h"
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
@@ -13,6 +15,7 @@
 #include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/cosmetic/cosmetic_templates.h"
 #include "game/language/settings_scene.h"
 #include "game/runner/power_up_links.h"
 #include "game/track/curved_controller.h"
@@ -20,6 +23,7 @@
 #include "game/progression/progression_pages.h"
 #include "game/progression/missions_pages.h"
 #include "game/track/goal_templates.h"
+#include "game/online/room_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -49,6 +53,7 @@ GameObject& BuildCameraAndLight(World& world, FieldRegistry& fields) {
 }  // namespace
 
 void RegisterGameScenes(GameContext& game, Runtime& runtime) {
+    RegisterCosmeticTemplateTypes();
     content = std::make_unique<SceneContent>();
     content->track = LoadTrackContent(game.content / "track");
     World& world = runtime.GetWorld();
@@ -76,14 +81,17 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             BuildFeedback(game, page);
             BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
             BuildShareDialogs(game, page);
-            world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
+            world.Create("CallNotifications").AddBehaviour<CallNotifications>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
             BuildProgressionPages(game, ports);
+            ConnectFreePackages(game, world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform));
             RegisterProgressionFields(runtime.Fields());
             BuildMissionsPages(game, runtime.Http(), page, ports);
+            BuildRoomPages(game, runtime, page, ports);
+            RegisterRoomFields(runtime.Fields());
         }};
     });
 }

@@ -84,13 +84,14 @@ GameSession::GameSession(const AppOptions& options)
       game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
             platform_, runtime_.Device().id, runtime_.DataFolderProblem(), FindContent(options.content),
             {options.autoplay}},
-      host_(runtime_, !options.headless) {
+      host_(runtime_, !options.headless || options.realtime) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
     ConfigureDesktopPlatform(platform_, CurrentDeployment());
     LoadContent(game_.content, runtime_.Fonts());
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
+    platform_.UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
     RegisterBridgeFields(runtime_, platform_);

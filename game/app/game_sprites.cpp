@@ -160,6 +160,108 @@ std::vector<Layer> BurstPicture() {
     };
 }
 
+// Flags fill a 3:2 band across the middle of the square picture; their
+// shapes are given in the flag's own shares (x right, y up, both 0 to 1).
+constexpr float kFlagBottom = 1.0f / 6.0f, kFlagHeight = 2.0f / 3.0f;
+
+float FlagBand(Vec2 p, float x0, float y0, float x1, float y1) {
+    const Vec2 lo(x0, kFlagBottom + y0 * kFlagHeight), hi(x1, kFlagBottom + y1 * kFlagHeight);
+    return Box(p, (lo + hi) * 0.5f, (hi - lo) * 0.5f);
+}
+float Whole(Vec2 p) { return FlagBand(p, 0.0f, 0.0f, 1.0f, 1.0f); }
+Vec2 FlagPoint(float x, float y) { return {x, kFlagBottom + y * kFlagHeight}; }
+
+// A five-pointed star of outer radius `r` (picture shares) pointing up.
+float Star(Vec2 p, Vec2 centre, float r) {
+    const Vec2 k1(0.809017f, -0.587785f), k2(-k1.x, k1.y);
+    Vec2 q(std::fabs(p.x - centre.x), p.y - centre.y);
+    q -= 2.0f * std::max(glm::dot(k1, q), 0.0f) * k1;
+    q -= 2.0f * std::max(glm::dot(k2, q), 0.0f) * k2;
+    q.x = std::fabs(q.x);
+    q.y -= r;
+    const Vec2 ba = 0.382f * Vec2(-k1.y, k1.x) - Vec2(0.0f, 1.0f);
+    const float h = std::clamp(glm::dot(q, ba) / glm::dot(ba, ba), 0.0f, r);
+    const float side = q.y * ba.x - q.x * ba.y;
+    return glm::length(q - ba * h) * (side < 0.0f ? -1.0f : 1.0f);
+}
+
+// A band of half-width `half` along the line through the flag's centre at `degrees`, kept inside the flag.
+float Diagonal(Vec2 p, float degrees, float half) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const Vec2 d = p - FlagPoint(0.5f, 0.5f);
+    return std::max(std::fabs(-std::sin(a) * d.x + std::cos(a) * d.y) - half, Whole(p));
+}
+
+std::vector<Layer> Stripes(bool vertical, std::vector<std::pair<float, const char*>> bands) {
+    std::vector<Layer> layers;
+    float at = 0.0f;
+    for (const auto& [share, colour] : bands) {
+        const float from = at, to = at + share;
+        layers.push_back({vertical ? std::function<float(Vec2)>([=](Vec2 p) { return FlagBand(p, from, 0.0f, to, 1.0f); })
+                                   : std::function<float(Vec2)>([=](Vec2 p) { return FlagBand(p, 0.0f, 1.0f - to, 1.0f, 1.0f - from); }),
+                          Hex(colour)});
+        at = to;
+    }
+    return layers;
+}
+
+// Simplified national flags of the interface languages, by language code.
+std::optional<std::vector<Layer>> FlagPicture(const std::string& code) {
+    if (code == "RU") return Stripes(false, {{1.0f / 3, "#FFFFFF"}, {1.0f / 3, "#0039A6"}, {1.0f / 3, "#D52B1E"}});
+    if (code == "FR") return Stripes(true, {{1.0f / 3, "#0055A4"}, {1.0f / 3, "#FFFFFF"}, {1.0f / 3, "#EF4135"}});
+    if (code == "DE") return Stripes(false, {{1.0f / 3, "#000000"}, {1.0f / 3, "#DD0000"}, {1.0f / 3, "#FFCE00"}});
+    if (code == "ES") return Stripes(false, {{0.25f, "#AA151B"}, {0.5f, "#F1BF00"}, {0.25f, "#AA151B"}});
+    if (code == "PT") {
+        auto layers = Stripes(true, {{0.4f, "#006600"}, {0.6f, "#FF0000"}});
+        layers.push_back({[](Vec2 p) { return Circle(p, FlagPoint(0.4f, 0.5f), 0.14f); }, Hex("#FFE000")});
+        return layers;
+    }
+    if (code == "SA")
+        return std::vector<Layer>{{Whole, Hex("#006C35")},
+                                  {[](Vec2 p) { return FlagBand(p, 0.2f, 0.5f, 0.8f, 0.72f); }, Hex("#FFFFFF")},
+                                  {[](Vec2 p) { return FlagBand(p, 0.22f, 0.3f, 0.78f, 0.36f); }, Hex("#FFFFFF")}};
+    if (code == "JP")
+        return std::vector<Layer>{{Whole, Hex("#FFFFFF")},
+                                  {[](Vec2 p) { return Circle(p, FlagPoint(0.5f, 0.5f), 0.2f); }, Hex("#BC002D")}};
+    if (code == "KR") {
+        std::vector<Layer> layers{{Whole, Hex("#FFFFFF")},
+                                  {[](Vec2 p) { return Circle(p, FlagPoint(0.5f, 0.5f), 0.16f); }, Hex("#0047A0")},
+                                  {[](Vec2 p) { return std::max(Circle(p, FlagPoint(0.5f, 0.5f), 0.16f), FlagPoint(0.5f, 0.5f).y - p.y); },
+                                   Hex("#CD2E3A")}};
+        for (const Vec2 corner : {Vec2(0.17f, 0.78f), Vec2(0.83f, 0.78f), Vec2(0.17f, 0.22f), Vec2(0.83f, 0.22f)}) {
+            const float tilt = (corner.x < 0.5f) == (corner.y > 0.5f) ? -56.0f : 56.0f;
+            layers.push_back({[=](Vec2 p) {
+                                  const Vec2 q = Rotated(p - FlagPoint(corner.x, corner.y) + Vec2(0.5f), tilt);
+                                  return Box(q, {0.5f, 0.5f}, {0.07f, 0.045f});
+                              },
+                              Hex("#000000")});
+        }
+        return layers;
+    }
+    if (code == "CN") {
+        std::vector<Layer> layers{{Whole, Hex("#DE2910")},
+                                  {[](Vec2 p) { return Star(p, FlagPoint(0.17f, 0.75f), 0.1f); }, Hex("#FFDE00")}};
+        for (const Vec2 at : {Vec2(0.33f, 0.9f), Vec2(0.4f, 0.8f), Vec2(0.4f, 0.65f), Vec2(0.33f, 0.55f)})
+            layers.push_back({[=](Vec2 p) { return Star(p, FlagPoint(at.x, at.y), 0.035f); }, Hex("#FFDE00")});
+        return layers;
+    }
+    if (code == "VN")
+        return std::vector<Layer>{{Whole, Hex("#DA251D")},
+                                  {[](Vec2 p) { return Star(p, FlagPoint(0.5f, 0.5f), 0.2f); }, Hex("#FFFF00")}};
+    if (code == "EN") {
+        const float across = 33.7f;  // the flag's diagonal
+        return std::vector<Layer>{
+            {Whole, Hex("#012169")},
+            {[=](Vec2 p) { return std::min(Diagonal(p, across, 0.06f), Diagonal(p, -across, 0.06f)); }, Hex("#FFFFFF")},
+            {[=](Vec2 p) { return std::min(Diagonal(p, across, 0.02f), Diagonal(p, -across, 0.02f)); }, Hex("#C8102E")},
+            {[](Vec2 p) { return std::min(FlagBand(p, 0.0f, 0.37f, 1.0f, 0.63f), FlagBand(p, 0.41f, 0.0f, 0.59f, 1.0f)); },
+             Hex("#FFFFFF")},
+            {[](Vec2 p) { return std::min(FlagBand(p, 0.0f, 0.42f, 1.0f, 0.58f), FlagBand(p, 0.45f, 0.0f, 0.55f, 1.0f)); },
+             Hex("#C8102E")}};
+    }
+    return std::nullopt;
+}
+
 std::vector<Layer> Picture(const JsonReader& field) {
     const std::string name = field.Text();
     if (name == "burst") return BurstPicture();
@@ -168,7 +270,9 @@ std::vector<Layer> Picture(const JsonReader& field) {
     if (name == "coin") return CoinPicture();
     if (name == "key") return KeyPicture();
     if (name == "magnet") return MagnetPicture();
-    field.Fail("unknown picture \"" + name + "\" (panel, button, burst, coin, key or magnet)");
+    if (name.rfind("flag", 0) == 0)
+        if (auto flag = FlagPicture(name.substr(4))) return *flag;
+    field.Fail("unknown picture \"" + name + "\" (panel, button, burst, coin, key, magnet or flag<language code>)");
 }
 
 // The share of the picture each corner takes when drawn sliced; 0 for

@@ -200,6 +200,9 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
     ports.restartHero = [] {
         if (HeroController* hero = Hero()) hero->ReStart();
     };
+    ports.heroStopGame = [] {
+        if (HeroController* hero = Hero()) hero->SetStopGame();
+    };
     ports.restartChaser = [] {
         if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
     };

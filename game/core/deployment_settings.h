@@ -16,6 +16,7 @@ inline constexpr std::string_view kDefaultCustomerServiceUrl = "http://127.0.0.1
 inline constexpr std::string_view kDefaultGameName = "Laneway";
 // What a first start stores as the player's country, whatever the device says.
 inline constexpr std::string_view kDefaultCountryCode = "CN";
+inline constexpr std::string_view kDefaultRoomService = "127.0.0.1:5055";
 
 struct DeploymentSettings {
     std::string scoreServiceBase{kDefaultScoreServiceBase};
@@ -30,6 +31,8 @@ struct DeploymentSettings {
     std::string shareCaption{"Laneway - the endless three-lane run"};
     // "grant", "decline" or "unavailable": the desktop's answer to a rewarded video.
     std::string rewardedVideo{"unavailable"};
+    // The room services a race may meet through ("HOST:PORT"), best first.
+    std::vector<std::string> rooms{std::string(kDefaultRoomService)};
 };
 
 // `base` + `script`, with exactly one "/" between them.
@@ -37,12 +40,13 @@ std::string ScoreServiceLink(std::string_view base, std::string_view script);
 
 // Reads "scoreServiceBase", "privacyPageUrl", "gameName", "countryCode",
 // "customerServiceUrl", "shareDialogUrl", "shareAppId", "shareRedirectUrl",
-// "shareCaption" and "rewardedVideo" from a JSON object file over `defaults`; a missing file, a bad document or a missing or
+// "shareCaption", "rewardedVideo" and "rooms" (a list of HOST:PORT texts)
+// from a JSON object file over `defaults`; a missing file, a bad document or a missing or
 // non-text entry keeps the default (and logs).
 DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, DeploymentSettings defaults = {});
 
 // Applies "--score-service=URL", "--privacy-page=URL", "--game-name=NAME" and
-// "--rewarded-video=ANSWER";
+// "--rewarded-video=ANSWER" and "--rooms=HOST:PORT" (the only room service);
 // other arguments are left to their owners.
 DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std::vector<std::string>& args);
 

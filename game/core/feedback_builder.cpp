@@ -11,6 +11,7 @@
 #include "game/core/page_main_game.h"
 #include "game/core/sound_library.h"
 #include "game/core/widget_template.h"
+#include "game/platform/platform_services.h"
 
 namespace lw {
 namespace {
@@ -137,7 +138,8 @@ void BuildFeedback(GameContext& game, PageMainGame& page) {
         page.Lifecycle().QuitRunFromPause();
         page.ResetGame();
     };
-    page.BindButtonAction("ButtonPauseGameClick", [dialogs] {
+    page.BindButtonAction("ButtonPauseGameClick", [dialogs, &platform = game.platform] {
+        platform.OnPanelCha();  // every press; the game does not wait for it
         dialogs.pauseBox->SetActive(true);
         FireUiTrigger(dialogs.pauseBox, "TriOpen");
         dialogs.pause->ShowMessageBox();

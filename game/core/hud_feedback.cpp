@@ -12,6 +12,7 @@
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/rounding.h"
+#include "game/core/saturating.h"
 #include "game/core/widget_template.h"
 
 namespace lw {
@@ -164,7 +165,7 @@ void ModulesFeedback::ShowMessageWinLose(int typeMessage, const std::string& tex
 #pragma GCC diagnostic ignored "-Wrestrict"
         ShowText(TextAt(lines, 2), "+" + std::to_string(valueBonus) + " " + Localised("playCoins"));
 #pragma GCC diagnostic pop
-        M::totalCoin += valueBonus;
+        M::totalCoin = SaturatingAdd(M::totalCoin, valueBonus);
         M::SaveCoin();
     }
     if (auto* animator = banner->GetBehaviour<UiAnimator>()) animator->Play("TextEffectWinLoseRun");

@@ -140,7 +140,8 @@ void PageMainGame::Update() {
         return;
     }
     const Input& input = game_->input;
-    if (input.HasGesture(Gesture::Back) && CheckNoMessageShow()) {
+    // While another page covers the menu, the back key is that page's.
+    if (input.HasGesture(Gesture::Back) && IsActive(M::containMainGame) && CheckNoMessageShow()) {
         if (M::statusGame == StatusGame::play)
             ButtonPauseGameClick();
         else if (M::statusGame == StatusGame::menu)

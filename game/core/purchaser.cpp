@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
+#include "game/core/saturating.h"
 #include "game/platform/platform_services.h"
 
 namespace lw {
@@ -51,13 +52,13 @@ void Purchaser::GameVideoCallBack() {
         return;
     }
     if (reward->kind == TypeItems::coin) {
-        M::totalCoin += reward->amount;
+        M::totalCoin = SaturatingAdd(M::totalCoin, reward->amount);
         M::SaveCoin();
         if (Shown(M::containShopItem) && updateShopCoins) updateShopCoins();
         LogInfo("GameVideoCallBack: " + std::to_string(reward->amount) + " coins for " + productId);
         return;
     }
-    M::totalKey += reward->amount;
+    M::totalKey = SaturatingAdd(M::totalKey, reward->amount);
     M::SaveKey();
     if (Shown(M::containShopItem) && updateShopKeys) updateShopKeys();
     if (Shown(M::containMainGame))

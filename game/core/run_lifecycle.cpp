@@ -13,17 +13,13 @@
 #include "game/core/page_main_game.h"
 #include "game/core/rounding.h"
 #include "game/core/run_dialogs.h"
+#include "game/core/saturating.h"
 #include "game/core/scene_ports.h"
 
 namespace lw {
 namespace {
 
 using M = Modules;
-
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void ClearPowerUps() {
     M::useSkis = M::usePower = M::useMagnet = M::useRocket = false;

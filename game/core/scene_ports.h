@@ -80,6 +80,12 @@ public:
     // The missions and challenge dialogs, refreshed at every return to the
     // menu (this may start their fetches).
     std::function<void()> refreshGoalDialogs;
+    // The online race: the corner panel's reset when a race's run starts,
+    // leaving the room when the hero's run ends, and the hero standing still
+    // once the race is decided.
+    std::function<void()> resetRaceView;
+    std::function<void()> cancelRoom;
+    std::function<void()> heroStopGame;
 };
 
 // Creates the scene's ports object and points Modules at it.

@@ -12,7 +12,8 @@ namespace lw {
 
 void RotateSkyBox::Update() {
     if (Modules::reducedEffect > 1) return;
-    GameObject* sky = myMatSky ? myMatSky.Get() : &Object();
+    // Unset: the object itself; a sky that is gone turns nothing.
+    GameObject* sky = myMatSky == ObjectRef{} ? &Object() : myMatSky.Get();
     if (!sky) return;
     const double angle = std::fmod(GetWorld().GetClock().Time() * double(speed), 360.0);
     sky->SetLocalEulerAngles(Vec3(0.0f, float(angle), 0.0f));

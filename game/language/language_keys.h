@@ -21,7 +21,7 @@ inline constexpr std::array<NestedKey, 5> kNestedLanguageKeys{{
 }};
 
 // Nested keys appear here too, in their place among the others.
-inline constexpr std::array<std::string_view, 144> kLanguageKeys{
+inline constexpr std::array<std::string_view, 154> kLanguageKeys{
     "menuWaitMoment", "menuTapToPlay", "menuGetFree", "menuOn", "menuOff", "menuLow", "menuMedium", "menuHigh",
     "menuFriend", "menuCountry", "menuApply", "menuCancel", "menuUpVideo", "menuMissions", "menuChallenge",
     "menuTitleMissions", "menuTitleChallenge", "menuNoMissions", "menuNoChallenge", "menuNoteMissions",
@@ -32,6 +32,8 @@ inline constexpr std::array<std::string_view, 144> kLanguageKeys{
     "menuActionSound", "menuLevelEffect", "menuSkyEffect", "menuSensitivity", "menuSpeedJump", "menuCompititor",
     "menuCurvedWorld", "menuPrivacyPolicy", "menuQuitGame", "menuInforDetail", "menuInforStart", "menuInforEnd",
     "menuMessageInvite", "menuTitleInvite", "menuHelp", "menuNoProgress",
+    "menuRoomList", "menuPlayerName", "menuRoomName", "menuCreateRoom", "menuJoinRandom", "menuKick", "menuStartRace",
+    "menuRoomTaken", "menuNoRoomFound", "menuRaceStarted",
     "playBonus", "playRoad", "playWinTop", "playLoseTop", "playWinDown", "playLoseDown", "playYouWin",
     "playYouLose", "playCoins", "playWinXTimes", "playBonusTitle", "playBonusButton", "playBonusContent",
     "playHighScore", "playSwipeLeft", "playSwipeRight", "playSwipeUp", "playSwipeDown", "playUseHoverboard",

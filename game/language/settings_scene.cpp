@@ -12,6 +12,7 @@
 #include "game/core/message_pause_game.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
+#include "game/language/all_languages.h"
 #include "game/language/message_list_language.h"
 #include "game/language/message_setting.h"
 
@@ -103,12 +104,14 @@ GameObject& BuildListLanguage(GameContext& game, PageMainGame& page, const std::
 void BuildSettingsDialogs(GameContext& game, PageMainGame& page, std::function<void()> endApplication) {
     World& world = game.world;
     const auto ui = game.content / "ui";
+    // The flags are the painted sprites "flag<code>" (content/ui/sprites.json).
+    AllLanguages::listIconLang.clear();
+    for (const std::string& code : AllLanguages::listLangShort) AllLanguages::listIconLang.push_back("flag" + code);
     GameObject& box = InstantiateLayout(world, (ui / "message_setting.json").string(), game.ui.Root(), nullptr);
     box.AddBehaviour<UiAnimator>("dialog", WidgetOf<ui::Widget>(&box), "Box");
     auto& setting = box.AddBehaviour<MessageSetting>(game.platform, &game.input);
     FillSettingParts(setting, box);
     setting.mainCamera = page.ObjectRefOf();
-    if (GameObject* bend = world.Find("CurvedWorld")) setting.curvedWorld = bend->Ref();
     setting.updateValueSensitivity = [&page] { page.UpdateValueSensitivity(); };
     setting.endApplication = std::move(endApplication);
     page.mesSetting = box.Ref();

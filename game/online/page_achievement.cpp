@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/saturating.h"
 #include "game/core/scene_ports.h"
 #include "game/language/all_languages.h"
 #include "game/online/page_texts.h"
@@ -41,6 +42,7 @@ bool PageAchievement::Shown() const {
 }
 
 void PageAchievement::CallStart() {
+    platform_.OnPanelCha();  // the host may show an interstitial over the result
     ChangeAllLanguage();
     CancelInvoke("BlinkDoubleCoin");
     auto* button = WidgetOf<ui::Button>(doubleCoin);
@@ -189,7 +191,7 @@ void PageAchievement::DoubleCoins() {
 void PageAchievement::CallReward(bool obj) {
     if (!Shown() || !obj || !offerOpen_) return;
     offerOpen_ = false;
-    Modules::totalCoin += Modules::coinPlayer;
+    Modules::totalCoin = SaturatingAdd(Modules::totalCoin, Modules::coinPlayer);
     // Saved now: a reward kept only in memory is lost if the game is closed.
     Modules::SaveCoin();
     SetText(textCoin, std::to_string(Modules::totalCoin));

@@ -2,18 +2,28 @@
 // at once with its callback, a video by the setting, a purchase never.
 #include "game/platform/desktop_platform.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 
 #include "engine/base/log.h"
+#include "engine/prefs/preferences.h"
+#include "game/platform/desktop_notifier.h"
 #include "game/platform/web_address.h"
 
 namespace lw {
+namespace {
 
-DesktopPlatform::DesktopPlatform() { Write("初始化"); }
+constexpr const char* kScheduleKey = "DesktopNotifications";
 
-void DesktopPlatform::Write(std::string line) {
-    LogInfo("bridge: " + line);
+}  // namespace
+
+DesktopPlatform::DesktopPlatform() : clock([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {
+    Write("初始化", LogLevel::Debug);  // the start stays quiet in a terminal
+}
+
+void DesktopPlatform::Write(std::string line, LogLevel level) {
+    lw::Log(level, "bridge: " + line);
     log_.push_back(std::move(line));
     while (log_.size() > kLogLines) log_.pop_front();
 }
@@ -96,17 +106,57 @@ void DesktopPlatform::OpenBrowser(const std::string& address) {
         Write("browser: " + address);
 }
 
-void DesktopPlatform::SetNotification(int id, int delaySeconds, const std::string& title, const std::string&) {
+void DesktopPlatform::UseStore(Preferences* store) {
+    store_ = store;
+    if (!store_) return;
+    notifications_ = NotificationSchedule::FromText(store_->GetString(kScheduleKey, "[]"));
+    ShowDue();
+}
+
+void DesktopPlatform::ShowDue() {
+    const auto due = notifications_.TakeDue(clock());
+    for (const PendingNotification& n : due)
+        Guarded("notification", [&] {
+            const std::string problem = ShowDesktopNotification(n.title, n.message);
+            Write("notification " + std::to_string(n.id) + (problem.empty() ? " shown: " : " (" + problem + "): ") +
+                  n.title + " - " + n.message);
+        });
+    if (!due.empty()) SaveSchedule();
+}
+
+void DesktopPlatform::Schedule(PendingNotification n) {
+    notifications_.Set(std::move(n));
+    SaveSchedule();
+    ShowDue();  // one without delay shows now
+}
+
+void DesktopPlatform::SaveSchedule() {
+    if (!store_) return;
+    Guarded("notifications", [this] {
+        store_->SetString(kScheduleKey, notifications_.ToText());
+        store_->Save();
+    });
+}
+
+void DesktopPlatform::SetNotification(int id, int delaySeconds, const std::string& title, const std::string& message) {
     Write("SetNotification " + std::to_string(id) + " in " + std::to_string(delaySeconds) + " s: " + title);
+    Schedule({id, clock() + delaySeconds, 0, title, message});
 }
 
 void DesktopPlatform::SetRepeatingNotification(int id, int delaySeconds, int intervalSeconds, const std::string& title,
-                                               const std::string&) {
+                                               const std::string& message) {
+    // Set at every start, so not for the terminal.
     Write("SetRepeatingNotification " + std::to_string(id) + " in " + std::to_string(delaySeconds) + " s, every " +
-          std::to_string(intervalSeconds) + " s: " + title);
+              std::to_string(intervalSeconds) + " s: " + title,
+          LogLevel::Debug);
+    Schedule({id, clock() + delaySeconds, std::max(intervalSeconds, 0), title, message});
 }
 
-void DesktopPlatform::CancelNotification(int id) { Write("CancelNotification " + std::to_string(id)); }
+void DesktopPlatform::CancelNotification(int id) {
+    Write("CancelNotification " + std::to_string(id));
+    notifications_.Cancel(id);
+    SaveSchedule();
+}
 
 void DesktopPlatform::Purchase(const std::string& productId, std::function<void(bool)> finished) {
     Write("purchase " + productId + ": the desktop has no store");

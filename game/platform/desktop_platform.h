@@ -4,15 +4,21 @@
 // video is answered by the `rewardedVideo` setting; there is no store.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/base/log.h"
 #include "game/platform/child_processes.h"
+#include "game/platform/notification_schedule.h"
 #include "game/platform/platform_services.h"
 #include "game/platform/rewarded_video_request.h"
 
 namespace lw {
+
+class Preferences;
 
 // Where the desktop's host pages are; deployment settings.
 struct DesktopAddresses {
@@ -36,6 +42,13 @@ public:
     // A message from the host side by name, as a host would send it
     // ("GameVideoCallBack"); false for a name the game does not answer.
     bool HostMessage(std::string_view name);
+
+    // Where the pending notifications are kept between starts; none: they
+    // live as long as the process. Shows (or logs) the ones that fell due
+    // while the game was not running.
+    void UseStore(Preferences* store);
+    // Seconds since the epoch; the system clock unless a test sets another.
+    std::function<std::int64_t()> clock;
 
     // The bridge's last lines, oldest first.
     const std::deque<std::string>& Log() const { return log_; }
@@ -62,7 +75,11 @@ public:
     long long ClockShift() const { return clockShift_; }
 
 private:
-    void Write(std::string line);
+    // To Log() and the engine log (at `level`: Debug stays out of the terminal).
+    void Write(std::string line, LogLevel level = LogLevel::Info);
+    void Schedule(PendingNotification n);
+    void ShowDue();
+    void SaveSchedule();
     // Runs one host-side step; a failure is logged and the game goes on.
     template <class F>
     void Guarded(std::string_view call, F&& step);
@@ -71,6 +88,8 @@ private:
     std::string rewardedVideo_ = "unavailable";
     RewardedVideoRequest video_;
     ChildProcesses children_;
+    NotificationSchedule notifications_;
+    Preferences* store_ = nullptr;
     std::deque<std::string> log_;
     long long clockShift_ = 0;
 };

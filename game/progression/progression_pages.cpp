@@ -1,5 +1,6 @@
-// Assembly of the shop page: its layout, the rows' behaviours with their
-// scene data (prices from content/shop.json), and the buttons.
+// Assembly of the shop and the character page: their layouts, the rows'
+// behaviours with their scene data (prices from content/shop.json, the
+// catalogue), the buttons, and the driver's view of both pages.
 #include "game/progression/progression_pages.h"
 
 #include <map>
@@ -10,11 +11,11 @@
 #include "game/core/effect_up_score.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
-#include "game/runner/hero_controller.h"
 #include "game/progression/button_down_item.h"
 #include "game/progression/page_construct_hero.h"
 #include "game/progression/page_shop_items.h"
 #include "game/progression/shop_items.h"
+#include "game/runner/hero_controller.h"
 
 namespace lw {
 namespace {

@@ -11,15 +11,17 @@ namespace lw {
 
 class ScenePorts;
 
-// Sets Modules::containShopItem (hidden) and chains the scene's
-// callStartPage port so the menu and the result page open it. Throws
+// Sets Modules::containShopItem and containHeroConstruct (both hidden),
+// fills callStartShop and chains the scene's callStartPage port so the menu
+// and the result page open them. Throws
 // ContentError when a layout or content/shop.json is broken.
 void BuildProgressionPages(GameContext& game, ScenePorts& ports);
 
 // CallStart of the page whose "MainCamera" this is; false when it is not one of these.
 bool CallStartProgressionPage(GameObject& pageCamera);
 
-// "shop.costItems": the single-use items' prices by code.
+// The shop's row texts ("shop.*") and the character page's view
+// ("heroPage.*"; "heroPage.stripScroll" can be set).
 void RegisterProgressionFields(FieldRegistry& fields);
 
 }  // namespace lw

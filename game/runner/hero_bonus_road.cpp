@@ -98,7 +98,6 @@ bool HeroController::HoldAtBonusTop() {
     bonusTopWait_ += GetWorld().GetClock().DeltaTime();
     if (bonusTopWait_ > kBonusTopWaitLimit) {
         LogWarn("hero: the bonus road never became ready; back to a normal scene");
-        overBonusRoad_ = true;
         LeaveBonusRoad();
         return false;
     }
@@ -171,8 +170,11 @@ void HeroController::LeaveBonusRoad() {
     if (TerrainController* track = Track()) track->SetNewScene(-1);
     M::runAffterDownBonus = true;
     if (camera) M::PlayAudioClipLoop(M::audioBackgrond, &camera->Object());
-    if (GameObject* panel = M::panelBGEffectBonus.Get(); panel && lifecycle)
-        lifecycle->Widgets().FireTrigger(*panel, "TriClose");
+    if (GameObject* panel = M::panelBGEffectBonus.Get()) {
+        // An effect that never covered the screen has no closing to play.
+        if (!ScreenCovered()) panel->SetActive(false);
+        else if (lifecycle) lifecycle->Widgets().FireTrigger(*panel, "TriClose");
+    }
     M::statusGame = StatusGame::play;
     overBonusRoad_ = false;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/chaser_template.h"
 #include "game/runner/clear_around.h"
@@ -89,9 +90,9 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
     if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
-    if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
     // During the balloon flight only its landing counts.
     if (M::statusGame == StatusGame::flyScene) {
+        if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
         BalloonContact(side, *other);
         return;
     }
@@ -305,8 +306,11 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::ShowBoxSaveMe() {
     if (M::statusGame == StatusGame::stop) return;
-    // An online race ends through its room, which does not exist yet.
-    if (M::startViewOnline) return;
+    // An online race has no save-me offer: the run's end leaves the room.
+    if (M::startViewOnline) {
+        if (const ScenePorts* ports = CurrentPorts(); ports && ports->cancelRoom) ports->cancelRoom();
+        return;
+    }
     if (M::statusGame != StatusGame::over) return;
     if (GameObject* box = M::mesSaveMeBox.Get()) {
         box->SetActive(true);

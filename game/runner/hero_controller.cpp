@@ -9,6 +9,7 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
 #include "game/track/barrier.h"
@@ -112,6 +113,13 @@ void HeroController::ReStart() {
     Object().SetPosition(start);
     oldPointBefore_ = start;
     overBonusRoad_ = false;
+    // A run left during the balloon flight or the bonus road leaves neither behind.
+    mesFlyBalloon_ = isFlying_ = false;
+    DestroyBalloon();
+    if (hideMeshBonus) {
+        hideMeshBonus = false;
+        ShowHeroModels(true);
+    }
     vertical_.Step(HeroVertical::Event::land);
     AddForceHero(7.0f);
     typeAniRun_ = TypeAniRun::runNormal;
@@ -163,9 +171,13 @@ void HeroController::Update() {
 void HeroController::CheckLeftWorld() {
     const Vec3 p = Object().Position();
     if (p.y >= kWorldFloor && p.x <= kWorldSide && p.x >= -kWorldSide) return;
-    M::startViewOnline = false;
-    // There is no room manager before the online races, so no room to reset.
     M::statusGame = StatusGame::over;
+    // In a race this ends the run as a crash does: leaving the room tells the
+    // opponent, and the race's own result dialog banks the run.
+    if (M::startViewOnline) {
+        if (const ScenePorts* ports = CurrentPorts(); ports && ports->cancelRoom) ports->cancelRoom();
+        return;
+    }
     if (lifecycle) lifecycle->HandleGameOver();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/core/modules.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/saturating.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/panel_show_use_item.h"
@@ -120,7 +121,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 lifecycle->Widgets().SetText(*text, std::to_string(M::coinPlayer));
             break;
         case TypeItems::key:
-            M::totalKey += 1;
+            M::totalKey = SaturatingAdd(M::totalKey, 1);
             M::SaveKey();
             break;
         case TypeItems::sneaker:

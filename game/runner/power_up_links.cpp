@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/driver/field_registry.h"
+#include "engine/graphics/scene_graphics.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "engine/ui_anim/ui_anim.h"
 #include "game/core/feedback_behaviours.h"
@@ -18,6 +19,7 @@
 #include "game/runner/power_up_models.h"
 #include "game/track/barrier.h"
 #include "game/track/item_information.h"
+#include "game/track/world_items.h"
 
 namespace lw {
 namespace {
@@ -77,7 +79,9 @@ std::string LayPickup(const std::string& name) {
         item.SetPosition(collider ? collider->Position() : self.Position());
         item.AddBehaviour<BoxCollider>(Vec3(1.5f), Vec3(0.0f), true);
         item.AddBehaviour<ItemInformation>().typeItem = type;
-        self.GetWorld().Create("Model", &item);
+        GameObject& model = self.GetWorld().Create("Model", &item);
+        // The balloon goes with the hero: it shows the real one's look.
+        if (const auto mesh = WorldItemMesh(type)) model.AddBehaviour<MeshRenderer>(mesh, Material{});
         self.GetWorld().Destroy(&item, 0.5);
         return {};
     }

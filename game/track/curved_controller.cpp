@@ -1,6 +1,9 @@
 // The bending drifts.
 #include "game/track/curved_controller.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
@@ -14,7 +17,16 @@ void CurvedController::Awake() {
     random_ = Random(GetWorld().GetRandom().StateHash() ^ 0xC0B7EDu);
 }
 
-void CurvedController::Start() { lighting_ = Object().GetBehaviour<SceneLighting>(); }
+void CurvedController::Start() {
+    lighting_ = Object().GetBehaviour<SceneLighting>();
+    if (!lighting_) return;
+    // The drifts run between the bounds, so they start inside them.
+    WorldBend& b = lighting_->bend;
+    b.xBend = std::clamp(b.xBend, minXBend, maxXBend);
+    b.yBend = std::clamp(b.yBend, minYBend, maxYBend);
+    b.xBias = std::clamp(b.xBias, minXBias, maxXBias);
+    b.yBias = std::clamp(b.yBias, minYBias, maxYBias);
+}
 
 void CurvedController::FixedUpdate() {
     if (!lighting_) return;
@@ -52,6 +64,16 @@ void AddWorldBending(GameObject& lighting, FieldRegistry& fields) {
         if (!l) return nlohmann::json(nullptr);
         return nlohmann::json{{"enabled", l->bend.enabled}, {"xBend", l->bend.xBend}, {"yBend", l->bend.yBend},
                               {"xBias", l->bend.xBias}, {"yBias", l->bend.yBias}};
+    }, [ref = lighting.Ref()](const std::string& text) -> std::string {
+        // For scripts: "XBEND YBEND XBIAS YBIAS"; the drift goes on from there.
+        GameObject* o = ref.Get();
+        auto* l = o ? o->GetBehaviour<SceneLighting>() : nullptr;
+        if (!l) return "no lighting";
+        std::istringstream in(text);
+        WorldBend b = l->bend;
+        if (!(in >> b.xBend >> b.yBend >> b.xBias >> b.yBias)) return "expected four numbers";
+        l->bend = b;
+        return {};
     });
 }
 

@@ -15,12 +15,13 @@ class SceneLighting;
 class CurvedController : public Behaviour {
 public:
     // Bounds of the amounts; the shader moves a point at view depth d by
-    // bend x (d - bias)^2, so a bend of 0.001 moves the track's far end
-    // (about 170 ahead) some 29 units.
-    float maxXBend = 0.0012f, minXBend = -0.0012f;
-    float maxYBend = 0.0f, minYBend = -0.0012f;
-    float maxXBias = 20.0f, minXBias = 0.0f;
-    float maxYBias = 20.0f, minYBias = 0.0f;
+    // bend x (d - bias)^2, so a bend of 0.0015 moves the track's far end
+    // (about 170 ahead) some 38 units, and a bias of at least 12 keeps the
+    // hero and what is near it straight.
+    float maxXBend = 0.0015f, minXBend = -0.0015f;
+    float maxYBend = 0.0f, minYBend = -0.0015f;
+    float maxXBias = 30.0f, minXBias = 12.0f;
+    float maxYBias = 30.0f, minYBias = 12.0f;
     // Bounds of a drift rate, per physics step at game speed 1.
     Vec2 speedXBend{-0.00002f, 0.00002f};
     Vec2 speedYBend{-0.00002f, 0.00002f};
@@ -44,7 +45,8 @@ private:
 };
 
 // Puts the controller on the object of the scene's lighting and registers
-// "world.bend" (enabled, xBend, yBend, xBias, yBias as drawn).
+// "world.bend" (enabled, xBend, yBend, xBias, yBias as drawn; a script
+// sets the four amounts as "XBEND YBEND XBIAS YBIAS").
 void AddWorldBending(GameObject& lighting, FieldRegistry& fields);
 
 }  // namespace lw

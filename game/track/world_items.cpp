@@ -28,12 +28,13 @@ void AddBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& co
 MeshData Balloon() {
     MeshData m;
     // Envelope in three bands, basket and its ropes.
-    AppendMesh(m, MakeSphere(1.7f, 16, 12), At({0.0f, 3.6f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
-    AppendMesh(m, MakeCylinder(1.72f, 0.7f, 16), At({0.0f, 3.6f, 0.0f}), Vec4(1.0f, 0.85f, 0.2f, 1));
-    AppendMesh(m, MakeCylinder(0.6f, 0.5f, 12), At({0.0f, 1.95f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
-    AddBox(m, {0.9f, 0.7f, 0.9f}, {0.0f, 0.35f, 0.0f}, Vec4(0.55f, 0.35f, 0.15f, 1));
-    for (float x : {-0.4f, 0.4f})
-        for (float z : {-0.4f, 0.4f}) AddBox(m, {0.05f, 1.2f, 0.05f}, {x, 1.3f, z}, Vec4(0.3f, 0.25f, 0.2f, 1));
+    // High enough above the basket for the hero to stand in it, seen.
+    AppendMesh(m, MakeSphere(1.7f, 16, 12), At({0.0f, 5.4f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
+    AppendMesh(m, MakeCylinder(1.72f, 0.7f, 16), At({0.0f, 5.4f, 0.0f}), Vec4(1.0f, 0.85f, 0.2f, 1));
+    AppendMesh(m, MakeCylinder(0.6f, 0.5f, 12), At({0.0f, 3.75f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
+    AddBox(m, {1.2f, 0.7f, 1.2f}, {0.0f, 0.35f, 0.0f}, Vec4(0.55f, 0.35f, 0.15f, 1));
+    for (float x : {-0.55f, 0.55f})
+        for (float z : {-0.55f, 0.55f}) AddBox(m, {0.05f, 3.0f, 0.05f}, {x, 2.2f, z}, Vec4(0.3f, 0.25f, 0.2f, 1));
     return m;
 }
 

@@ -12,7 +12,10 @@
 #include "engine/scene_ui/scene_ui.h"
 #include "engine/ui/widgets.h"
 #include "game/core/modules.h"
+#include "engine/core/prefab.h"
+#include "game/cosmetic/call_ani_random.h"
 #include "game/cosmetic/change_light_fence.h"
+#include "game/cosmetic/cosmetic_templates.h"
 #include "game/cosmetic/debug_controller.h"
 #include "game/cosmetic/rotations.h"
 #include "game/cosmetic/self_removal.h"
@@ -141,6 +144,40 @@ TEST_F(CosmeticTest, FrameRateTextNeverGrowsPastItsCap) {
     EXPECT_EQ(widget->content.rfind("FPS:", 0), 0u) << "the oldest lines go first";
     EXPECT_NE(widget->content.find("FPS:60"), std::string::npos);
     world_->DestroyImmediate(&holder);
+}
+
+// Scenery described as data carries the decorations with their fields; a
+// broken range is refused at its place in the file.
+TEST_F(CosmeticTest, TemplatesCarryTheDecorationsAndRefuseBrokenRanges) {
+    RegisterCosmeticTemplateTypes();
+    const auto document = std::make_shared<const JsonDocument>(JsonDocument::Parse(R"({
+        "name": "Fence",
+        "behaviours": [
+            {"type": "ChangeLightFence", "lightRed": [1, 0, 0], "lightGreen": [0, 1, 0], "timeChange": [2, 3]},
+            {"type": "RotateQuads", "speedRotate": 45},
+            {"type": "CallAniRandom", "nameTrigger": "TriWave", "timeRandom": [4, 6]},
+            {"type": "DestroyParticle", "listSound": ["EatCoin", "EatItem"], "timeMore": -1}
+        ]
+    })", "fence.json"));
+    GameObject& fence = Instantiate(*world_, ParsePrefab(document));
+    const auto* light = fence.GetBehaviour<ChangeLightFence>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->lightGreen.baseColour, Vec4(0, 1, 0, 1));
+    EXPECT_FALSE(light->lightYellow.has_value());
+    EXPECT_EQ(light->timeChange, Vec2(2, 3));
+    EXPECT_FLOAT_EQ(fence.GetBehaviour<RotateQuads>()->speedRotate, 45.0f);
+    EXPECT_EQ(fence.GetBehaviour<CallAniRandom>()->nameTrigger, "TriWave");
+    EXPECT_EQ(fence.GetBehaviour<DestroyParticle>()->listSound.size(), 2u);
+
+    const auto broken = std::make_shared<const JsonDocument>(JsonDocument::Parse(
+        R"({"name": "Lamp", "behaviours": [{"type": "CallAniRandom", "timeRandom": [5, 1]}]})", "lamp.json"));
+    try {
+        Instantiate(*world_, ParsePrefab(broken));
+        FAIL() << "a range from 5 down to 1 was taken";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("lamp.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("timeRandom"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

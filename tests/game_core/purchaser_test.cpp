@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ TEST_F(PurchaserTest, EachProductIdPaysItsFixedAmountCoinsFirst) {
         EXPECT_EQ(platform_.lastVideoRequest, c.productId);
         TearDown();
     }
+}
+
+// A grant to a stock near the int limit stops at the limit instead of
+// wrapping to a negative total.
+TEST_F(PurchaserTest, AGrantNeverWrapsAStock) {
+    Modules::totalCoin = std::numeric_limits<int>::max() - 5;
+    purchaser_->GameVideo("coin_small");
+    EXPECT_EQ(Modules::totalCoin, std::numeric_limits<int>::max());
+    Modules::totalKey = std::numeric_limits<int>::max() - 1;
+    purchaser_->GameVideo("key_small");
+    EXPECT_EQ(Modules::totalKey, std::numeric_limits<int>::max());
 }
 
 TEST_F(PurchaserTest, OneVideoPaysOnceAndAnUnaskedCallbackPaysNothing) {

@@ -76,6 +76,9 @@ TEST_F(HeroTest, EveryCatalogueCharacterRunsAndLooksItsOwn) {
         for (const char* slot : kSlots) EXPECT_FALSE(hero.PickClip(slot).empty()) << item.code << " " << slot;
         for (const char* part : {"Model/Body/Torso/Head", "Model/Body/Torso/ArmL/ForearmL", "Model/Body/LegR/ShinR", "Model/BoneSkis"})
             EXPECT_NE(hero.Object().FindChild(part), nullptr) << item.code << " " << part;
+        // What the intro runs from and hides must be parts of this figure.
+        EXPECT_NE(hero.Object().FindChild(hero.pointShowHero), nullptr) << item.code;
+        for (const std::string& path : hero.listObjectHide) EXPECT_NE(hero.Object().FindChild(path), nullptr) << path;
         EXPECT_TRUE(looks.insert(Look(hero.Object())).second) << item.code << " looks like another character";
         world_.DestroyImmediate(&hero.Object());
     }

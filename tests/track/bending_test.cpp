@@ -67,7 +67,9 @@ TEST_F(BendingTest, RateScalesWithTheGameSpeed) {
         // A fresh controller: a running drift keeps the rate it was drawn with.
         GameObject& o = world_->Create("Lighting");
         lighting_ = &o.AddBehaviour<SceneLighting>();
-        o.AddBehaviour<CurvedController>().speedXBias = {0.01f, 0.01f};
+        auto& curved = o.AddBehaviour<CurvedController>();
+        curved.speedXBias = {0.01f, 0.01f};
+        curved.minXBias = 0.0f;
         Steps(101);  // a first step draws the rate, a hundred add it
         reached[run] = lighting_->bend.xBias;
     }
