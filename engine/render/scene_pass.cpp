@@ -56,8 +56,8 @@ void main() {
     if (!uUnlit) {
         vec3 n = normalize(vNormal);
         c.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
+        c.rgb = ApplyFog(c.rgb, vViewPosition);
     }
-    c.rgb = ApplyFog(c.rgb, vViewPosition);
     fragColour = c;
 }
 )";

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenChunk{"chunk A00\nlength 40\npercentRan 101\n", "broken.chunk:3:", "from 0 to 100"},
         BrokenChunk{"chunk A00\nlength 40\nalwaysFromSpeed 1.2\nlow lane=0\n", "broken.chunk:3:", "needs \"alternatives\""},
         BrokenChunk{"chunk A00\nlength 40\nalternatives A01\nalwaysFromSpeed 0\n", "broken.chunk:4:", "must be positive"},
+        BrokenChunk{"chunk A00\nlength 40\nscenery moon\n", "broken.chunk:3:", "city, yard or town"},
         BrokenChunk{"chunk A00\nlength 40\nlow lane=0 z\n", "broken.chunk:3:", "expected key=value"}));
 
 std::vector<ChunkTemplate> Chunks(std::initializer_list<const char*> codes) {
