@@ -157,6 +157,30 @@ TEST_F(RendererTest, LinearFogByDistanceSparesUnlitMeshes) {
     }
 }
 
+TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool bent;  // a bent world can bring sideways meshes into view
+        int drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, false, 1},
+        {"behind the camera", {0, 0, -10}, false, 0},
+        {"far to the side", {100, 0, 10}, false, 0},
+        {"far to the side of a bent world", {100, 0, 10}, true, 1},
+        {"behind the camera of a bent world", {0, 0, -10}, true, 0},
+        {"straddling the near plane", {0, 0, 0.5f}, false, 1},
+    };
+    for (const Case& c : cases) {
+        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
+        frame_.bend.enabled = c.bent;
+        Draw();
+        EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
+    }
+}
+
 TEST_F(RendererTest, LightFacesBrightShadowSideAmbient) {
     const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
     MeshDraw d = Unlit(quad, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, 5)));
