@@ -43,7 +43,8 @@ struct BurstLook {
     float lifetime;
 };
 
-ObjectRef Effect(World& world, GameObject& parent, const char* name, const BurstLook& look, const char* sound) {
+ObjectRef Effect(World& world, GameObject& parent, const char* name, const BurstLook& look, const char* sound,
+                 std::size_t particles = 24) {
     GameObject& o = world.Create(name, &parent);
     auto& emitter = o.AddBehaviour<ParticleEmitter>();
     emitter.emitting = false;
@@ -54,8 +55,8 @@ ObjectRef Effect(World& world, GameObject& parent, const char* name, const Burst
     emitter.velocity = Vec3(0.0f, 0.5f * look.speed, 0.0f);
     emitter.spread = Vec3(look.speed, 0.6f * look.speed, look.speed);
     emitter.lifetime = look.lifetime;
-    emitter.ratePerSecond = 160.0f;
-    emitter.maxParticles = 24;
+    emitter.ratePerSecond = 10.0f * float(particles);  // all of them within the burst's 0.1 s
+    emitter.maxParticles = particles;
     auto& burst = o.AddBehaviour<ParticleBurst>();
     burst.audioPlay = sound;
     burst.duration = 0.1f;
@@ -67,6 +68,8 @@ ObjectRef Effect(World& world, GameObject& parent, const char* name, const Burst
 const BurstLook kCoinSparkle{{1.0f, 1.0f, 0.85f, 1.0f}, 0.7f, 1.2f, 0.35f};
 const BurstLook kCoinTaken{{1.0f, 0.82f, 0.2f, 1.0f}, 0.55f, 3.5f, 0.45f};
 const BurstLook kItemTaken{{0.55f, 0.85f, 1.0f, 1.0f}, 1.0f, 5.0f, 0.6f};
+// Dust and sparks where the hero crashes.
+const BurstLook kCrash{{1.0f, 0.7f, 0.3f, 0.5f}, 1.6f, 8.0f, 0.9f};
 
 // The sky hangs in front of the camera, so it never runs out however far
 // the run goes. Its origin sits far ahead: opaque meshes go out nearest
@@ -125,6 +128,7 @@ TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mai
     }
     for (int i = 0; i < 3; ++i)
         high.listParEatItems.push_back(Effect(world, *others, "ParEatItem", kItemTaken, "eatItem"));
+    high.listParCrash.push_back(Effect(world, *others, "ParCrash", kCrash, "", 48));
     parts.highItems = &high;
 
     parts.pool->CallStart();
