@@ -11,6 +11,8 @@
 namespace lw {
 namespace {
 
+// Lighting is worked out per vertex: the builders give every flat face its
+// own normal, so it is exact there, and it spares each fragment the work.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +24,11 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform bool uBent;
 uniform vec4 uBend;  // x bend, y bend, x bias, y bias
-out vec3 vNormal;
-out vec4 vColour;
+uniform bool uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 vColour;  // the vertex colour, lit
 out vec2 vUv;
 out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
 void main() {
@@ -35,15 +40,17 @@ void main() {
         view.y += uBend.y * dy * dy;
     }
     vViewPosition = view.xyz;
-    vNormal = uNormalMatrix * aNormal;
     vColour = aColour;
+    if (!uUnlit) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        vColour.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
+    }
     vUv = aUv;
     gl_Position = uProjection * view;
 }
 )";
 
 const char* kFragment = "#version 330 core\n" LW_GLSL_FOG R"(
-in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
 in vec3 vViewPosition;
@@ -51,18 +58,11 @@ uniform sampler2D uTexture;
 uniform bool uTextured;  // most meshes are vertex-coloured: no sample to pay for
 uniform vec4 uColour;
 uniform bool uUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
     vec4 c = uColour * vColour;
     if (uTextured) c *= texture(uTexture, vUv);
-    if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        c.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
-        c.rgb = ApplyFog(c.rgb, vViewPosition);
-    }
+    if (!uUnlit) c.rgb = ApplyFog(c.rgb, vViewPosition);
     fragColour = c;
 }
 )";

@@ -38,23 +38,36 @@ private:
 
 Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
 
-void AddBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& colour) {
-    AppendMesh(into, MakeBox(size), At(centre), colour);
+// The faces laid on walls (windows, doors, stripes) go out before the walls
+// they sit on, so the wall behind fails the depth test there instead of
+// being shaded and then covered.
+struct Parts {
+    MeshData details;
+    MeshData solids;
+
+    MeshData Joined() {
+        AppendMesh(details, solids);
+        return std::move(details);
+    }
+};
+
+void AddBox(Parts& into, const Vec3& size, const Vec3& centre, const Vec4& colour) {
+    AppendMesh(into.solids, MakeBox(size), At(centre), colour);
 }
 
 // A flat rectangle centred at `centre` facing `normal`, which is ±x, -z or +y.
-void AddPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& colour) {
+void AddPanel(Parts& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& colour) {
     Mat4 turn(1.0f);
     if (normal.x > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(0, 1, 0));
     else if (normal.x < -0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0));
     else if (normal.y > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendMesh(into, MakeQuad({width, height}), At(centre) * turn, colour);
+    AppendMesh(into.details, MakeQuad({width, height}), At(centre) * turn, colour);
 }
 
 Vec4 Shade(const Vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // A grid of windows on the face of a building that looks at the track.
-void AddWindows(MeshData& m, float faceX, float faceNormal, float z0, float z1, float bottom, float top,
+void AddWindows(Parts& m, float faceX, float faceNormal, float z0, float z1, float bottom, float top,
                 float floorHeight, Dice& dice) {
     const int floors = std::max(1, int((top - bottom) / floorHeight));
     const int columns = std::max(1, int((z1 - z0) / 2.4f));
@@ -77,7 +90,7 @@ const Vec4 kTownColours[] = {{0.66f, 0.33f, 0.25f, 1}, {0.75f, 0.45f, 0.3f, 1}, 
 const Vec4 kContainerColours[] = {{0.8f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.75f, 1}, {0.9f, 0.6f, 0.15f, 1},
                                   {0.25f, 0.6f, 0.35f, 1}};
 
-void CityBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
+void CityBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
     const float depth = dice.Real(8.0f, 12.0f);
     const float height = dice.Real(9.0f, 26.0f);
     const Vec4 colour = kCityColours[dice.Int(0, 6)];
@@ -95,7 +108,7 @@ void CityBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
     AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, 3.6f, height - 0.6f, 3.0f, dice);
 }
 
-void YardBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
+void YardBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
     const float inner = side * kStreetX;
     const float zc = 0.5f * (z0 + z1), len = z1 - z0 - 0.4f;
     if (dice.Real(0.0f, 1.0f) < 0.45f) {
@@ -127,7 +140,7 @@ void YardBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
     AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, height - 3.2f, height - 1.8f, 1.4f, dice);
 }
 
-void TownBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
+void TownBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
     const float depth = dice.Real(7.0f, 9.0f);
     const float height = dice.Real(8.0f, 13.0f);
     const Vec4 colour = kTownColours[dice.Int(0, 4)];
@@ -138,7 +151,7 @@ void TownBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
     // A pitched roof: a wedge rising away from the track, its ridge far side.
     const float roof = dice.Real(2.0f, 3.5f);
     const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(side * 90.0f), Vec3(0, 1, 0));
-    AppendMesh(m, MakeWedge({len, roof, depth}), At({cx, height + 0.5f * roof, zc}) * turn,
+    AppendMesh(m.solids, MakeWedge({len, roof, depth}), At({cx, height + 0.5f * roof, zc}) * turn,
                Vec4(0.45f, 0.2f, 0.16f, 1));
     if (dice.Real(0.0f, 1.0f) < 0.6f)
         AddBox(m, {0.8f, 2.0f, 0.8f}, {cx + side * 1.5f, height + roof, zc + dice.Real(-1.5f, 1.5f)},
@@ -147,26 +160,31 @@ void TownBlock(MeshData& m, float side, float z0, float z1, Dice& dice) {
     AddWindows(m, inner, -side, z0 + 0.3f, z1 - 0.3f, 0.6f, height - 0.4f, 3.2f, dice);
 }
 
-void TrackBed(MeshData& m, float length) {
+void TrackBed(Parts& m, float length) {
     AddBox(m, {2.0f * kSideWallX, 1.0f, length}, {0.0f, -0.5f, 0.0f}, Vec4(0.5f, 0.42f, 0.35f, 1));
+    const Vec4 sleeper(0.35f, 0.25f, 0.18f, 1);
     for (int lane = -1; lane <= 1; ++lane) {
         const float x = kLaneWidth * float(lane);
-        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.5f)
-            AddBox(m, {3.2f, 0.15f, 0.5f}, {x, 0.05f, z}, Vec4(0.35f, 0.25f, 0.18f, 1));
-        for (float side : {-0.75f, 0.75f}) AddBox(m, {0.2f, 0.25f, length}, {x + side, 0.2f, 0.0f}, kSteel);
+        // A sleeper shows only its top and the face toward the hero.
+        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.5f) {
+            AddPanel(m, {x, 0.13f, z}, {0, 1, 0}, 3.2f, 0.5f, sleeper);
+            AddPanel(m, {x, 0.065f, z - 0.25f}, {0, 0, -1}, 3.2f, 0.13f, Shade(sleeper, 0.8f));
+        }
+        for (float side : {-0.75f, 0.75f})
+            AppendMesh(m.details, MakeBox({0.2f, 0.25f, length}), At({x + side, 0.2f, 0.0f}), kSteel);
     }
 }
 
-void SideWall(MeshData& m, float side, float length, SceneryStyle style) {
+void SideWall(Parts& m, float side, float length, SceneryStyle style) {
     const Vec4 wall = style == SceneryStyle::town ? Vec4(0.72f, 0.5f, 0.38f, 1) : Vec4(0.75f, 0.7f, 0.6f, 1);
     AddBox(m, {0.6f, 3.0f, length}, {side * kSideWallX, 1.5f, 0.0f}, wall);
-    AddBox(m, {0.7f, 0.3f, length}, {side * kSideWallX, 3.0f, 0.0f}, kRed);
+    AppendMesh(m.details, MakeBox({0.7f, 0.3f, length}), At({side * kSideWallX, 3.0f, 0.0f}), kRed);
     // The pavement between the wall and the houses.
     AddPanel(m, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
              length, kPavement);
     // Posts along the wall break up its length.
     for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
-        AddBox(m, {0.75f, 3.2f, 0.5f}, {side * kSideWallX, 1.6f, z}, Shade(wall, 0.8f));
+        AppendMesh(m.details, MakeBox({0.75f, 3.2f, 0.5f}), At({side * kSideWallX, 1.6f, z}), Shade(wall, 0.8f));
 }
 
 }  // namespace
@@ -178,7 +196,7 @@ std::uint32_t ScenerySeed(const char* code) {
 }
 
 MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed) {
-    MeshData m;
+    Parts m;
     TrackBed(m, length);
     Dice dice(seed);
     for (const float side : {-1.0f, 1.0f}) {
@@ -195,11 +213,11 @@ MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed) {
             z = next;
         }
     }
-    return m;
+    return m.Joined();
 }
 
 MeshData BuildSky(float distance, float width) {
-    MeshData m;
+    Parts m;
     // Rows of the gradient from below the horizon to above the top of the view.
     const Vec4 horizon{0.66f, 0.83f, 0.96f, 1}, high{0.3f, 0.55f, 0.92f, 1};
     const float rows[] = {-0.3f, 0.0f, 0.12f, 0.3f, 0.55f, 0.9f};
@@ -210,7 +228,7 @@ MeshData BuildSky(float distance, float width) {
         // The quad's lower corners take one colour, the upper the other.
         for (std::size_t v = 0; v < band.positions.size(); ++v)
             band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(horizon, high, t0) : glm::mix(horizon, high, t1);
-        AppendMesh(m, band, At({0.0f, 0.5f * (y0 + y1), 0.0f}));
+        AppendMesh(m.solids, band, At({0.0f, 0.5f * (y0 + y1), 0.0f}));
     }
     // Clouds: flat puffs of overlapping discs just in front of the sky.
     Dice dice(7u);
@@ -223,11 +241,11 @@ MeshData BuildSky(float distance, float width) {
                                   -5.0f - float(c)}) *
                               glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(1, 0, 0)) *
                               glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.55f));
-            AppendMesh(m, MakeCylinder(size * dice.Real(0.6f, 1.0f), 0.1f, 10), disc,
+            AppendMesh(m.details, MakeCylinder(size * dice.Real(0.6f, 1.0f), 0.1f, 10), disc,
                        Vec4(0.97f, 0.98f, 1.0f, 1));
         }
     }
-    return m;
+    return m.Joined();
 }
 
 }  // namespace lw

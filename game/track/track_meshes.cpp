@@ -28,13 +28,13 @@ std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<cons
 
 MeshData Coin() {
     MeshData m;
-    // Standing on edge, facing the hero: a rim, a paler face on each side
-    // with a raised mark, and a glint on the rim that turns with the spin.
+    // Standing on edge, facing the hero: the mark and glint first, then a
+    // paler face on each side, then the rim they stand out of.
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendMesh(m, MakeCylinder(0.6f, 0.15f, 16), upright, kGold);
-    AppendMesh(m, MakeCylinder(0.46f, 0.19f, 16), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
     AddBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
     AddBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
+    AppendMesh(m, MakeCylinder(0.46f, 0.19f, 12), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
+    AppendMesh(m, MakeCylinder(0.6f, 0.15f, 12), upright, kGold);
     return m;
 }
 
@@ -80,13 +80,15 @@ void AddPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float widt
 const Vec4 kLiveries[] = {{0.2f, 0.45f, 0.75f, 1}, {0.2f, 0.55f, 0.4f, 1}, {0.55f, 0.55f, 0.6f, 1},
                           {0.82f, 0.2f, 0.15f, 1}};
 
+// The faces on the car go out before its body, which then fails the depth
+// test behind them instead of being shaded and covered.
 MeshData TrainCar(float length, const Vec4& body) {
-    MeshData m;
+    MeshData m, solid;
     const float w = kTrainWidth, h = kTrainHeight, half = 0.5f * length;
-    AddBox(m, {w - 0.6f, 0.6f, length - 0.4f}, {0.0f, 0.3f, 0.0f}, Vec4(0.2f, 0.2f, 0.22f, 1));
-    AddBox(m, {w, h - 0.8f, length}, {0.0f, 0.6f + 0.5f * (h - 0.8f), 0.0f}, body);
+    AddBox(solid, {w - 0.6f, 0.6f, length - 0.4f}, {0.0f, 0.3f, 0.0f}, Vec4(0.2f, 0.2f, 0.22f, 1));
+    AddBox(solid, {w, h - 0.8f, length}, {0.0f, 0.6f + 0.5f * (h - 0.8f), 0.0f}, body);
     // The roof is walked on: it stays within the car's height.
-    AddBox(m, {w - 0.5f, 0.2f, length - 0.3f}, {0.0f, h - 0.1f, 0.0f}, kSteel);
+    AddBox(solid, {w - 0.5f, 0.2f, length - 0.3f}, {0.0f, h - 0.1f, 0.0f}, kSteel);
     const Vec4 door = Vec4(Vec3(body) * 0.75f, 1.0f);
     for (const float side : {-1.0f, 1.0f}) {
         const float x = side * (0.5f * w + 0.02f);
@@ -112,6 +114,7 @@ MeshData TrainCar(float length, const Vec4& body) {
     AddPanel(m, {0.0f, 0.95f, front}, ahead, w - 0.2f, 0.5f, Vec4(0.95f, 0.8f, 0.1f, 1));
     for (const float x : {-1.15f, 1.15f})
         AddPanel(m, {x, 1.75f, front - 0.01f}, ahead, 0.5f, 0.35f, Vec4(1.0f, 0.95f, 0.75f, 1));
+    AppendMesh(m, solid);
     return m;
 }
 
