@@ -80,6 +80,9 @@ ScriptResult RunScript(const Script& script, ScriptHost& host, std::ostream& out
             case K::Click:
                 if (auto err = host.Click(c.name); !err.empty()) return fail(2, c, err);
                 break;
+            case K::Slide:
+                if (auto err = host.Slide(c.name, c.x); !err.empty()) return fail(2, c, err);
+                break;
             case K::Widgets:
                 for (const auto& name : host.ClickableWidgets()) out << name << "\n";
                 break;

@@ -35,6 +35,9 @@ public:
     // Empty on success, else why the click could not happen.
     virtual std::string Click(const std::string& widget) = 0;
     virtual std::vector<std::string> ClickableWidgets() = 0;
+    // Moves the active slider `widget` to `value`, as a drag that ends there
+    // would; empty on success, else why not.
+    virtual std::string Slide(const std::string& widget, float value) = 0;
     virtual std::string Screenshot(const std::string& file) = 0;
     virtual nlohmann::ordered_json Dump() = 0;
     virtual FieldRegistry& Fields() = 0;

@@ -125,6 +125,11 @@ ScriptCommand ParseLine(const std::string& line, const std::vector<std::string>&
         need(2, "click NAME");
         c.kind = K::Click;
         c.name = w[1];
+    } else if (verb == "slide") {
+        need(3, "slide NAME VALUE");
+        c.kind = K::Slide;
+        c.name = w[1];
+        if (!ParseFloat(w[2], &c.x)) throw std::runtime_error("slide needs a number, got " + w[2]);
     } else if (verb == "widgets") {
         need(1, "widgets");
         c.kind = K::Widgets;

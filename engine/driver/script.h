@@ -11,18 +11,18 @@ namespace lw {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Tap, Swipe, DoubleTap, Back, Key, Click, Widgets, Set, Expect, Dump, Screenshot,
+        Wait, Tap, Swipe, DoubleTap, Back, Key, Click, Slide, Widgets, Set, Expect, Dump, Screenshot,
         Step, Touch, Gesture, Unfocus,
     };
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;          // wait
-    float x = 0, y = 0;      // tap, touch
+    float x = 0, y = 0;      // tap, touch; slide: the value in x
     double seconds = 0;      // step: the time step of the frames that follow
     int touchId = 0;         // touch
     std::string direction;   // swipe, gesture: left, right, up, down (gesture also doubletap);
                              // touch: down, move, up
-    std::string name;        // click: widget; key: enter, space, escape; set, expect: field; dump, screenshot: file
+    std::string name;        // click, slide: widget; key: enter, space, escape; set, expect: field; dump, screenshot: file
     std::string op;          // expect: == != < <= > >=
     std::string value;       // set, expect
 };

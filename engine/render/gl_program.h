@@ -18,6 +18,20 @@ namespace lw {
     "    return mix(uFogColour, colour, clear);\n"                                                         \
     "}\n"
 
+// The world bending of vertex shaders, on a view-space position; shared so
+// every pass bends alike and nothing detaches from what it stands on.
+#define LW_GLSL_BEND                                                                                       \
+    "uniform bool uBent;\n"                                                                                \
+    "uniform vec4 uBend;\n" /* x bend, y bend, x bias, y bias */                                            \
+    "vec4 ApplyBend(vec4 view) {\n"                                                                        \
+    "    if (!uBent) return view;\n"                                                                       \
+    "    float dx = max(view.z - uBend.z, 0.0);\n"                                                         \
+    "    float dy = max(view.z - uBend.w, 0.0);\n"                                                         \
+    "    view.x += uBend.x * dx * dx;\n"                                                                   \
+    "    view.y += uBend.y * dy * dy;\n"                                                                   \
+    "    return view;\n"                                                                                   \
+    "}\n"
+
 // Throws std::runtime_error carrying the driver's log when a stage fails.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource);
 

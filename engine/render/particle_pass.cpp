@@ -5,7 +5,7 @@
 namespace lw {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = "#version 330 core\n" LW_GLSL_BEND R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColour;
@@ -15,7 +15,8 @@ out vec2 vUv;
 out vec4 vColour;
 out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
 void main() {
-    vec4 view = uView * vec4(aCentreSize.xyz, 1.0);
+    // The centre bends, the billboard stays square.
+    vec4 view = ApplyBend(uView * vec4(aCentreSize.xyz, 1.0));
     view.xy += aCorner * aCentreSize.w;
     vViewPosition = view.xyz;
     vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
@@ -46,6 +47,8 @@ ParticlePass::ParticlePass() : program_(BuildProgram(kVertex, kFragment)) {
     fog_ = at("uFog");
     fogColour_ = at("uFogColour");
     fogRange_ = at("uFogRange");
+    bent_ = at("uBent");
+    bend_ = at("uBend");
     glUseProgram(program_);
     glUniform1i(at("uTexture"), 0);
     glUseProgram(0);
@@ -87,6 +90,8 @@ void ParticlePass::Draw(const Frame& frame, const PassContext& context, Renderer
     glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
     glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
     glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
+    glUniform1i(bent_, frame.bend.enabled ? 1 : 0);
+    glUniform4f(bend_, frame.bend.xBend, frame.bend.yBend, frame.bend.xBias, frame.bend.yBias);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -28,7 +28,6 @@ struct Material {
     TextureHandle texture;  // none: plain base colour
     bool unlit = false;  // its own colour: neither lit nor fogged (sky, lamps)
     bool alphaBlend = false;
-    bool bent = false;  // follows the frame's world bending
 };
 
 // Looks along its rotation's +z; the world is left-handed (x right, y up).
@@ -59,7 +58,8 @@ struct Fog {
     float end = 120.0f;
 };
 
-// Curves bent materials with the distance ahead of the camera: a point at
+// Curves every scene mesh and particle (the overlay stays flat) with the
+// distance ahead of the camera while enabled: a point at
 // view depth d moves sideways by xBend * max(d - xBias, 0)^2 and up by
 // yBend * max(d - yBias, 0)^2.
 struct WorldBend {

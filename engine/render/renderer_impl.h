@@ -77,7 +77,7 @@ private:
     GLuint vao_ = 0;
     GLuint corners_ = 0;
     GLuint instances_ = 0;
-    GLint view_, projection_, fog_, fogColour_, fogRange_;
+    GLint view_, projection_, fog_, fogColour_, fogRange_, bent_, bend_;
 };
 
 class OverlayPass {

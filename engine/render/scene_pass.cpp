@@ -13,7 +13,7 @@ namespace {
 
 // Lighting is worked out per vertex: the builders give every flat face its
 // own normal, so it is exact there, and it spares each fragment the work.
-const char* kVertex = R"(#version 330 core
+const char* kVertex = "#version 330 core\n" LW_GLSL_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -22,8 +22,6 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uBent;
-uniform vec4 uBend;  // x bend, y bend, x bias, y bias
 uniform bool uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
@@ -32,13 +30,7 @@ out vec4 vColour;  // the vertex colour, lit
 out vec2 vUv;
 out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
 void main() {
-    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
-    if (uBent) {
-        float dx = max(view.z - uBend.z, 0.0);
-        float dy = max(view.z - uBend.w, 0.0);
-        view.x += uBend.x * dx * dx;
-        view.y += uBend.y * dy * dy;
-    }
+    vec4 view = ApplyBend(uView * (uModel * vec4(aPosition, 1.0)));
     vViewPosition = view.xyz;
     vColour = aColour;
     if (!uUnlit) {
@@ -107,6 +99,7 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
     glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
     glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
+    glUniform1i(bent_, frame.bend.enabled ? 1 : 0);
     glUniform4f(bend_, frame.bend.xBend, frame.bend.yBend, frame.bend.xBias, frame.bend.yBias);
 
     glEnable(GL_DEPTH_TEST);
@@ -167,7 +160,6 @@ void ScenePass::DrawOne(const MeshDraw& draw, const GpuMesh& gpu, Renderer::Impl
     glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4fv(colour_, 1, &colour[0]);
     glUniform1i(unlit_, draw.material.unlit ? 1 : 0);
-    glUniform1i(bent_, draw.material.bent ? 1 : 0);
     // A mirroring model matrix turns every face inside out on screen.
     const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0f;
     if (mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);

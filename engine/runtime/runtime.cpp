@@ -24,6 +24,15 @@ void CollectUnparsedMarkup(const ui::Widget& widget, nlohmann::json& names) {
     for (const auto& child : widget.Children()) CollectUnparsedMarkup(*child, names);
 }
 
+// Shown auto-sized texts that a player cannot read whole: cut off even at
+// their smallest size, or shrunk by more than a third of their own size.
+void CollectSqueezedTexts(const ui::Widget& widget, nlohmann::json& names) {
+    if (!widget.active) return;
+    if (const auto* text = dynamic_cast<const ui::Text*>(&widget); text && text->autoSize && !text->content.empty())
+        if (text->Overflows() || 3.0f * text->ResolvedFontSize() < 2.0f * text->style.fontSize) names.push_back(text->name);
+    for (const auto& child : widget.Children()) CollectSqueezedTexts(*child, names);
+}
+
 }  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
@@ -64,6 +73,11 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     fields_.Add("ui.unparsedMarkup", [this] {
         nlohmann::json names = nlohmann::json::array();
         CollectUnparsedMarkup(ui_.Root(), names);
+        return names;
+    });
+    fields_.Add("ui.squeezedTexts", [this] {
+        nlohmann::json names = nlohmann::json::array();
+        CollectSqueezedTexts(ui_.Root(), names);
         return names;
     });
 }
@@ -173,6 +187,20 @@ std::string Runtime::Screenshot(const std::filesystem::path& file) {
     Draw(true, file);
     if (!std::filesystem::exists(file)) return "could not write " + file.string();
     return "";
+}
+
+std::optional<Image> Runtime::CaptureView(int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0) return std::nullopt;
+    if (!renderer_->IsValid(captureTarget_) || captureSize_.width != width || captureSize_.height != height) {
+        if (renderer_->IsValid(captureTarget_)) renderer_->DestroyRenderTarget(captureTarget_);
+        captureTarget_ = renderer_->CreateRenderTarget(width, height);
+        captureSize_ = {width, height};
+    }
+    graphics_->BuildFrame(*world_, captureFrame_);
+    captureFrame_.overlay.Clear();
+    captureFrame_.target = captureTarget_;
+    graphics_->Draw(captureFrame_, captureSize_);
+    return renderer_->ReadPixels(captureTarget_);
 }
 
 void Runtime::RunInteractive() {

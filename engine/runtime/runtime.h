@@ -81,6 +81,9 @@ public:
     void RunInteractive();
     // Draws the current state again and saves it; "" or why it failed.
     std::string Screenshot(const std::filesystem::path& file);
+    // The world as the main camera sees it, without the interface, drawn
+    // into an offscreen picture of this size and read back; nullopt headless.
+    std::optional<Image> CaptureView(int width, int height);
 
 private:
     void PumpEvents();
@@ -107,6 +110,9 @@ private:
     ui::Ui ui_;
     FieldRegistry fields_;
     lw::Frame frame_;  // reused every frame
+    lw::Frame captureFrame_;
+    RenderTargetHandle captureTarget_;
+    PixelSize captureSize_{0, 0};
     FrameStats stats_;
     bool quit_ = false;
     bool focusLostQueued_ = false;

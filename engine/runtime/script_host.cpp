@@ -75,6 +75,13 @@ std::string RuntimeScriptHost::Click(const std::string& widget) {
 
 std::vector<std::string> RuntimeScriptHost::ClickableWidgets() { return runtime_.Ui().ClickableNames(); }
 
+std::string RuntimeScriptHost::Slide(const std::string& widget, float value) {
+    auto* slider = dynamic_cast<ui::Slider*>(runtime_.Ui().FindActive(widget));
+    if (!slider) return "no active slider named \"" + widget + "\"";
+    slider->SetValue(value);
+    return "";
+}
+
 std::string RuntimeScriptHost::Screenshot(const std::string& file) { return runtime_.Screenshot(file); }
 
 nlohmann::ordered_json RuntimeScriptHost::Dump() {

@@ -24,6 +24,7 @@ public:
     void PressKey(const std::string& key) override;
     std::string Click(const std::string& widget) override;
     std::vector<std::string> ClickableWidgets() override;
+    std::string Slide(const std::string& widget, float value) override;
     std::string Screenshot(const std::string& file) override;
     nlohmann::ordered_json Dump() override;
     FieldRegistry& Fields() override { return runtime_.Fields(); }

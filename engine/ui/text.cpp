@@ -10,6 +10,7 @@ void Text::Resolve(const LayoutContext& context) {
     const FitKey key{style.fontId, style.fontSize, minFontSize, r.width, r.height, style.wrap, style.rich};
     if (!autoSize || !context.measurer) {
         resolvedSize_ = style.fontSize;
+        overflows_ = false;
         fitted_ = {};
         fittedContent_.clear();
         return;
@@ -25,6 +26,7 @@ void Text::Resolve(const LayoutContext& context) {
     // because each measure may shape the whole string.
     const float top = style.fontSize;
     const float bottom = std::min(minFontSize, top);
+    overflows_ = false;
     if (fits(top)) {
         resolvedSize_ = top;
     } else {
@@ -41,6 +43,7 @@ void Text::Resolve(const LayoutContext& context) {
             }
         }
         resolvedSize_ = best;
+        overflows_ = best == bottom && !fits(bottom);
     }
     fitted_ = key;
     fittedContent_ = content;

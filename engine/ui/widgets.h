@@ -35,6 +35,8 @@ public:
 
     // The size after auto-sizing, as of the last layout.
     float ResolvedFontSize() const { return resolvedSize_; }
+    // An auto-sized text that overflowed its rect even at minFontSize, as of the last layout.
+    bool Overflows() const { return overflows_; }
 
 protected:
     void Resolve(const LayoutContext& context) override;
@@ -52,6 +54,7 @@ private:
     FitKey fitted_;
     std::string fittedContent_;
     float resolvedSize_ = 0.0f;
+    bool overflows_ = false;
 };
 
 class Image : public Widget {

@@ -33,8 +33,12 @@ std::string AppUsage() {
            "  --scene NAME          game (default) or engine-test\n"
            "  --content DIR         the content folder (default: found beside the program)\n"
            "  --score-url URL       base address of the score service (enables the network headless)\n"
+           "  --rooms HOST:PORT     the room service for races (enables the network headless;\n"
+           "                        implies --realtime)\n"
+           "  --realtime            headless frames take real time, so two games' waits match\n"
            "  --privacy-url URL     address of the privacy page\n"
            "  --game-name NAME      the product name shown in texts\n"
+           "  --rewarded-video ANSWER  grant, decline or unavailable (default): how videos end\n"
            "  --mute                no audio device\n"
            "  --help                this text\n";
 }
@@ -68,8 +72,14 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--score-url") {
             o.deployment.push_back("--score-service=" + value());
             o.online = true;
-        } else if (a == "--privacy-url") o.deployment.push_back("--privacy-page=" + value());
+        } else if (a == "--rooms") {
+            o.deployment.push_back("--rooms=" + value());
+            o.online = true;
+            o.realtime = true;
+        } else if (a == "--realtime") o.realtime = true;
+        else if (a == "--privacy-url") o.deployment.push_back("--privacy-page=" + value());
         else if (a == "--game-name") o.deployment.push_back("--game-name=" + value());
+        else if (a == "--rewarded-video") o.deployment.push_back("--rewarded-video=" + value());
         else if (a == "--mute") o.mute = true;
         else throw std::runtime_error("unknown option " + a + " (see --help)");
     }

@@ -23,6 +23,7 @@ struct AppOptions {
     bool autoplay = false;
     bool mute = false;
     bool online = false;             // headless runs use the network only when asked
+    bool realtime = false;           // headless frames paced in real time, as a window's are
     std::vector<std::string> deployment;  // --score-url and friends, for the deployment settings
 };
 

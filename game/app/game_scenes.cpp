@@ -9,10 +9,18 @@
 #include "game/core/feedback_builder.h"
 #include "game/core/loading_scene.h"
 #include "game/core/main_page_builder.h"
+#include "game/core/purchaser.h"
+#include "game/core/share_dialogs.h"
 #include "game/core/modules.h"
 #include "game/app/run_glue.h"
+#include "game/language/settings_scene.h"
 #include "game/runner/power_up_links.h"
+#include "game/track/curved_controller.h"
 #include "game/online/online_pages.h"
+#include "game/progression/progression_pages.h"
+#include "game/progression/missions_pages.h"
+#include "game/track/goal_templates.h"
+#include "game/online/room_pages.h"
 #include "game/track/track_scene.h"
 
 namespace lw {
@@ -24,7 +32,7 @@ struct SceneContent {
 };
 std::unique_ptr<SceneContent> content;
 
-GameObject& BuildCameraAndLight(World& world) {
+GameObject& BuildCameraAndLight(World& world, FieldRegistry& fields) {
     GameObject& camera = world.Create("MainCamera");
     camera.tag = "MainCamera";
     camera.SetLocalPosition({0.0f, 9.0f, -14.0f});
@@ -35,6 +43,7 @@ GameObject& BuildCameraAndLight(World& world) {
     lighting.fog.colour = {0.62f, 0.8f, 0.95f};
     lighting.fog.start = 60.0f;
     lighting.fog.end = 180.0f;
+    AddWorldBending(lighting.Object(), fields);
     return camera;
 }
 
@@ -56,17 +65,28 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             ScenePorts& ports = OpenScenePorts(world);
             ConnectLanguagePorts(ports);
             BuildBootObjects(game);
-            GameObject& camera = BuildCameraAndLight(world);
+            GameObject& camera = BuildCameraAndLight(world, runtime.Fields());
             const TrackParts track = BuildTrack(world, content->track, camera);
+            BuildGoalTemplates(world);
             RegisterTrackFields(runtime.Fields(), camera.Ref());
             PageMainGame& page = BuildMainPage(game);
+            AutoScaleMenuLabels(*Modules::containMainGame.Get());
+            RegisterLanguageFields(runtime.Fields(), game.ui.Root());
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
             BuildFeedback(game, page);
+            BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
+            BuildShareDialogs(game, page);
+            world.Create("Purchaser").AddBehaviour<Purchaser>(game.platform);
             runtime.onFocusLost = [pageObject = page.ObjectRefOf()] { PauseOnFocusLoss(pageObject); };
             ConnectPowerUps(world, game.content, &camera, runtime.Fields(), ports);
             BuildOnlinePages(game, runtime, ports);
             RegisterOnlineFields(runtime.Fields());
+            BuildProgressionPages(game, ports);
+            RegisterProgressionFields(runtime.Fields());
+            BuildMissionsPages(game, runtime.Http(), page, ports);
+            BuildRoomPages(game, runtime, page, ports);
+            RegisterRoomFields(runtime.Fields());
         }};
     });
 }

@@ -2,12 +2,16 @@
 // content, progress store, links and scenes, in the order they depend on.
 #include "game/app/game_session.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/prefab.h"
 #include "engine/scene_anim/scene_anim.h"
+#include "game/app/bridge_fields.h"
 #include "game/app/engine_test_scene.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_sprites.h"
@@ -80,14 +84,25 @@ GameSession::GameSession(const AppOptions& options)
       game_{runtime_.GetWorld(), runtime_.GetInput(), runtime_.Ui(),  runtime_.Audio(), runtime_.Fields(),
             platform_, runtime_.Device().id, runtime_.DataFolderProblem(), FindContent(options.content),
             {options.autoplay}},
-      host_(runtime_, !options.headless) {
+      host_(runtime_, !options.headless || options.realtime) {
     ApplyDeployment(game_.content, runtime_.DataFolder(), options);
+    ConfigureDesktopPlatform(platform_, CurrentDeployment());
     LoadContent(game_.content, runtime_.Fonts());
     PaintGameSprites(runtime_, game_.content / "ui" / "sprites.json");
     ConnectLanguagesToStore(ReadLocaleEnvironment());
     SaveLoadData::UseStore(&runtime_.Prefs());
     Modules::LoadDataSave(runtime_.Device().id, platform_.LocalTime());
     RegisterModulesFields(runtime_.Fields());
+    RegisterBridgeFields(runtime_, platform_);
+    runtime_.Fields().Add(
+        "clock.shift", [this] { return nlohmann::json(platform_.ClockShift()); },
+        [this](const std::string& text) -> std::string {
+            long long seconds = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (ec != std::errc() || end != text.data() + text.size()) return "expected whole seconds";
+            platform_.SetClockShift(seconds);
+            return "";
+        });
     RegisterEngineTestScene(runtime_);
     RegisterGameScenes(game_, runtime_);
     // Headless runs start at the main scene, so scripts count their frames from the menu.

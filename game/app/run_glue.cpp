@@ -1,6 +1,9 @@
 // The run's characters in the main scene and the ports that reach them.
 #include "game/app/run_glue.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/driver/field_registry.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
 #include "game/runner/autoplay.h"
@@ -15,6 +18,7 @@
 #include "game/runner/hero_controller.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
+#include "game/runner/power_up_models.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/track_layers.h"
 
@@ -27,6 +31,13 @@ using M = Modules;
 const Vec3 kChaserMenuPoint{-2.5f, 0.0f, -7.0f};
 const Vec3 kPoliceCarPoint{-4.5f, 0.0f, -9.0f};
 constexpr float kChaserIntroSpeed = 6.0f;  // units per second toward its run place
+constexpr std::string_view kMenuBoard = "MenuSkis";
+constexpr float kHeroIntroSpeed = 7.5f;
+
+void MoveTowardsPoint(GameObject& o, const Vec3& target, float step) {
+    const Vec3 to = target - o.Position();
+    o.SetPosition(glm::length(to) <= step ? target : o.Position() + glm::normalize(to) * step);
+}
 
 HeroController* Hero() {
     GameObject* o = M::mainCharacter.Get();
@@ -42,6 +53,12 @@ public:
     RunGlue(GameContext& game, const TrackParts& track, PageMainGame& page)
         : game_(game), track_(track), lifecycle_(page.Lifecycle()) {}
 
+    void Awake() override {
+        BindMethod("HideCarPolice", [this] {
+            if (GameObject* car = policeCar_.Get()) car->SetActive(false);
+        });
+    }
+
     void Update() override {
         if (!track_.pool->Done()) return;
         SetEnabled(false);
@@ -54,14 +71,20 @@ public:
     void CreateCharacters();
     float SetupCharacterStart();
     void StepCharacterIntro(float dt);
+    void SetupCharacterPlay();
     void ResetTrack();
+    // The parked car stands on the first chunk, so it is shown only while that chunk is.
+    bool CarShown() const {
+        const GameObject* car = policeCar_.Get();
+        return car && car->ActiveInHierarchy();
+    }
 
 private:
     GameContext& game_;
     TrackParts track_;
     RunLifecycle& lifecycle_;
     ObjectRef policeCar_;
-    Vec3 chaserTarget_{0.0f};
+    Vec3 heroTarget_{0.0f}, chaserTarget_{0.0f};
     bool charactersPending_ = false;  // asked for before the track was laid
 };
 
@@ -81,7 +104,14 @@ void RunGlue::CreateCharacters() {
     // the track with it) hides the character too instead of letting it fall.
     hero.Object().SetParent(M::containMainGame.Get());
     hero.Object().SetPosition(ground + Vec3(0.0f, 0.3f, 0.0f));
-    hero.CallAniMenu("hero_idle", 1.0f, true);
+    hero.AddClips();
+    hero.CallAniMenu(hero.PickClip("aniIdleMenu"), 1.0f, true);
+    // The chosen board stands on end at the character's side until the run starts.
+    if (GameObject* board = AttachPowerUpModel(&hero.Object(), hero.codeBody, BoardTemplate(M::codeSkisUse).Get(),
+                                               std::string(kMenuBoard))) {
+        board->SetLocalPosition({0.72f, 0.86f, 0.0f});
+        board->SetLocalRotation(QuatFromEuler({0.0f, 55.0f, 0.0f}) * QuatFromEuler({-90.0f, 0.0f, 0.0f}));
+    }
     if (game_.options.autoplay) hero.Object().AddBehaviour<AutoPlayer>().trackSpeedFactor =
         track_.terrain->numEditSpeed;
 
@@ -90,6 +120,7 @@ void RunGlue::CreateCharacters() {
                                            1u << kLayerTerrain);
     chaser.CallAniMenu(chaser.aniIdleStart, 1.0f);
 
+    CancelInvoke("HideCarPolice");
     if (GameObject* car = policeCar_.Get()) world.DestroyImmediate(car);
     const auto& shown = track_.terrain->listShowTerrain;
     GameObject* firstChunk = shown.empty() ? nullptr : shown.front().Get();
@@ -99,27 +130,35 @@ void RunGlue::CreateCharacters() {
 float RunGlue::SetupCharacterStart() {
     HeroController* hero = Hero();
     if (!hero) return 1.0f;
+    M::RemoveModelUseItem(&hero->Object(), kMenuBoard);
+    // The character runs in from its show point to where it stood.
+    GameObject& body = hero->Object();
+    heroTarget_ = body.Position();
+    if (const GameObject* from = hero->pointShowHero.empty() ? nullptr : body.FindChild(hero->pointShowHero)) {
+        const Vec3 at = from->Position();
+        body.SetPosition({at.x, M::pointHeroTerrain, at.z});
+    }
+    for (const std::string& path : hero->listObjectHide)
+        if (GameObject* part = body.FindChild(path)) part->SetActive(false);
     const float length = hero->CallAniMenu("hero_oh_no", 1.0f, false);
     if (EnemyController* chaser = FindChaser(GetWorld())) {
         chaser->CallAniMenu(chaser->aniRun, 1.0f);
         const Vec3 at = chaser->Object().Position();
         chaserTarget_ = {chaser->pointX, at.y, chaser->pointZNear};
     }
-    if (GameObject* car = policeCar_.Get()) car->SetActive(false);
+    // The car stays in view while the chase starts, then goes.
+    Invoke("HideCarPolice", 5.0);
     return length > 0.0f ? length : 1.0f;
 }
 
 void RunGlue::StepCharacterIntro(float dt) {
-    EnemyController* chaser = FindChaser(GetWorld());
-    if (!chaser) return;
-    GameObject& o = chaser->Object();
-    const Vec3 to = chaserTarget_ - o.Position();
-    const float step = kChaserIntroSpeed * dt;
-    o.SetPosition(glm::length(to) <= step ? chaserTarget_ : o.Position() + glm::normalize(to) * step);
+    if (HeroController* hero = Hero()) MoveTowardsPoint(hero->Object(), heroTarget_, kHeroIntroSpeed * dt);
+    if (EnemyController* chaser = FindChaser(GetWorld())) MoveTowardsPoint(chaser->Object(), chaserTarget_, kChaserIntroSpeed * dt);
 }
 
-void SetupCharacterPlay() {
+void RunGlue::SetupCharacterPlay() {
     if (HeroController* hero = Hero()) {
+        hero->Object().SetPosition(heroTarget_);
         hero->SetupShowMenu(0);
         hero->ReStart();
     }
@@ -161,6 +200,9 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
     ports.restartHero = [] {
         if (HeroController* hero = Hero()) hero->ReStart();
     };
+    ports.heroStopGame = [] {
+        if (HeroController* hero = Hero()) hero->SetStopGame();
+    };
     ports.restartChaser = [] {
         if (EnemyController* chaser = FindChaser(World::Current())) chaser->ReStart(false);
     };
@@ -168,7 +210,7 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
     ports.createCharacters = [&glue] { glue.CreateCharacters(); };
     ports.setupCharacterStart = [&glue] { return glue.SetupCharacterStart(); };
     ports.stepCharacterIntro = [&glue](float dt) { glue.StepCharacterIntro(dt); };
-    ports.setupCharacterPlay = SetupCharacterPlay;
+    ports.setupCharacterPlay = [&glue] { glue.SetupCharacterPlay(); };
     ports.resetTrack = [&glue] { glue.ResetTrack(); };
     ports.resetHighItems = [highItems = track.highItems] {
         if (highItems) highItems->ResetAllItems();
@@ -183,7 +225,13 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
 void ConnectRun(GameContext& game, PageMainGame& page, const TrackParts& track, GameObject& camera,
                 GameObject& lighting, ScenePorts& ports) {
     AttachCameraController(camera, &lighting);
-    ConnectCharacterPorts(camera.AddBehaviour<RunGlue>(game, track, page), track, ports);
+    RunGlue& glue = camera.AddBehaviour<RunGlue>(game, track, page);
+    ConnectCharacterPorts(glue, track, ports);
+    game.fields.Add("intro.carShown", [&world = game.world] {
+        const GameObject* camera = world.FindWithTag("MainCamera");
+        const RunGlue* glue = camera ? camera->GetBehaviour<RunGlue>() : nullptr;
+        return nlohmann::json(glue && glue->CarShown());
+    });
     RegisterHeroFields(game.fields);
     RegisterChaserCameraFields(game.fields, game.world);
 }

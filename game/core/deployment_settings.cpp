@@ -28,6 +28,21 @@ void ReadText(JsonReader& root, const char* key, std::string& out) {
     }
 }
 
+// A list of "HOST:PORT" texts, not empty; otherwise the default stays.
+void ReadAddresses(JsonReader& root, const char* key, std::vector<std::string>& out) {
+    try {
+        std::optional<JsonReader> list = root.Take(key);
+        if (!list) return;
+        list->ExpectArray();
+        std::vector<std::string> addresses;
+        for (std::size_t i = 0; i < list->Size(); ++i) addresses.push_back(list->Item(i).Text());
+        if (addresses.empty()) root.FailAt(key, "expected at least one HOST:PORT");
+        out = std::move(addresses);
+    } catch (const ContentError& e) {
+        LogWarn(std::string("config: ") + e.what() + "; default kept");
+    }
+}
+
 bool TakeOption(const std::string& arg, std::string_view prefix, std::string& out) {
     if (arg.size() <= prefix.size() || arg.compare(0, prefix.size(), prefix) != 0) return false;
     out = arg.substr(prefix.size());
@@ -54,6 +69,13 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, Dep
         ReadText(root, "privacyPageUrl", defaults.privacyPageUrl);
         ReadText(root, "gameName", defaults.gameName);
         ReadText(root, "countryCode", defaults.countryCode);
+        ReadText(root, "customerServiceUrl", defaults.customerServiceUrl);
+        ReadText(root, "shareDialogUrl", defaults.shareDialogUrl);
+        ReadText(root, "shareAppId", defaults.shareAppId);
+        ReadText(root, "shareRedirectUrl", defaults.shareRedirectUrl);
+        ReadText(root, "shareCaption", defaults.shareCaption);
+        ReadText(root, "rewardedVideo", defaults.rewardedVideo);
+        ReadAddresses(root, "rooms", defaults.rooms);
         root.RejectUnknown();
     } catch (const ContentError& e) {
         LogWarn(std::string("config: ") + e.what() + "; defaults kept");
@@ -63,9 +85,12 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file, Dep
 
 DeploymentSettings ApplyDeploymentOptions(DeploymentSettings settings, const std::vector<std::string>& args) {
     for (const auto& arg : args) {
+        std::string rooms;
+        if (TakeOption(arg, "--rooms=", rooms)) settings.rooms = {rooms};
         TakeOption(arg, "--score-service=", settings.scoreServiceBase) ||
             TakeOption(arg, "--privacy-page=", settings.privacyPageUrl) ||
-            TakeOption(arg, "--game-name=", settings.gameName);
+            TakeOption(arg, "--game-name=", settings.gameName) ||
+            TakeOption(arg, "--rewarded-video=", settings.rewardedVideo);
     }
     return settings;
 }

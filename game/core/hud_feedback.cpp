@@ -1,6 +1,7 @@
 // HUD feedback: power-up timer panels in their two columns, point effects,
 // the bonus-road and race banners, and reward grants with their panel.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -75,7 +76,10 @@ int ChooseSlot(const GameObject& contain) {
 
 // A stock after a reward: the cap limits only what is added, so a stock
 // already above it (an older, larger cap) is never shrunk.
-int AddCapped(int stock, int amount, int cap) { return std::max(stock, std::min(stock + amount, cap)); }
+int AddCapped(int stock, int amount, int cap) {
+    const long long sum = static_cast<long long>(stock) + amount;
+    return std::max(stock, static_cast<int>(std::min<long long>(sum, cap)));
+}
 
 }  // namespace
 
@@ -180,11 +184,11 @@ void ModulesFeedback::BonusMissionsChallenge(int indexBonus, const std::string& 
     switch (indexBonus) {
         case kRewardCoins:
             valueBonus = RoundToInt(double(std::max(valueBonus, 100)) / 100.0) * 100;
-            M::totalCoin += valueBonus;
+            M::totalCoin = AddCapped(M::totalCoin, valueBonus, std::numeric_limits<int>::max());
             M::SaveCoin();
             break;
         case kRewardKeys:
-            M::totalKey += valueBonus;
+            M::totalKey = AddCapped(M::totalKey, valueBonus, std::numeric_limits<int>::max());
             M::SaveKey();
             break;
         case kRewardHoverboards:

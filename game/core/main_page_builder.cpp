@@ -62,6 +62,8 @@ void SetPageParts(PageMainGame& page, GameObject& main, GameObject& buyKeys, Gam
     page.textButHero = Part(main, "TextButHero");
     page.textButShop = Part(main, "TextButShop");
     page.textButOnline = Part(main, "TextButOnline");
+    // The game records no video, so its share button stays hidden; its caption is kept localised.
+    page.textButUpVideo = Part(main, "TextButUpVideo");
     page.textNoteGetFree = Part(main, "TextNoteGetFree");
     page.textNeedKeys = Part(buyKeys, "TextNeedKeys");
     page.textTotalKeySave = Part(buyKeys, "TextTotalKeySave");

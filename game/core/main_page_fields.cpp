@@ -1,5 +1,7 @@
 // What scripts see of the main page: the open page and dialog, the save-me
 // offer, the intro, and a crash they can cause before the hero can.
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/driver/field_registry.h"
@@ -23,8 +25,13 @@ const char* PageName(NextPage page) {
     return "";
 }
 
-std::string OpenDialog() {
-    for (const ObjectRef* dialog : {&M::mesSaveMeBox, &M::mesNotEnoughKey, &M::bonusFirstBox})
+// The top-most open dialog: one opened over another is listed first.
+std::string OpenDialog(const PageMainGame& page) {
+    const std::initializer_list<const ObjectRef*> dialogs{&page.listLanguageBox, &page.mesSetting,    &page.rateBox,
+                                                          &page.shareFBBox,      &page.inviteFBBox,   &M::mesSaveMeBox,
+                                                          &M::mesNotEnoughKey,   &M::bonusFirstBox,   &page.missionsBox,
+                                                          &page.challengeBox,    &page.getKeysBox,    &page.getSkisBox};
+    for (const ObjectRef* dialog : dialogs)
         if (const GameObject* o = dialog->Get(); o && o->ActiveInHierarchy()) return o->Name();
     return "none";
 }
@@ -67,11 +74,19 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
+        // The page on screen; pages lead on to others after a run.
+        for (const auto& [container, name] : {std::pair{&M::containShopItem, "shop"}, {&M::containHeroConstruct, "hero"}})
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
+        const std::pair<const ObjectRef*, NextPage> shown[] = {{&M::containOpenBox, NextPage::openBox},
+                                                               {&M::containHighScore, NextPage::highScore},
+                                                               {&M::containAchievement, NextPage::achievement}};
+        for (const auto& [container, name] : shown)
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(PageName(name));
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");
     });
-    fields.Add("openDialog", [] { return nlohmann::json(OpenDialog()); });
+    fields.Add("openDialog", [&page] { return nlohmann::json(OpenDialog(page)); });
     fields.Add("saveMeOpen", [&page] { return nlohmann::json(page.Lifecycle().Offer().IsOpen()); });
     fields.Add("saveMeSteps", [&page] { return nlohmann::json(page.Lifecycle().Offer().Countdown().Counted()); });
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "game/core/modules_feedback.h"
+#include "game/core/modules_goals.h"
 #include "game/core/modules_progress.h"
 #include "game/core/modules_run.h"
 #include "game/core/modules_scene.h"
@@ -15,7 +16,7 @@
 
 namespace lw {
 
-struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, ModulesStore, ModulesFeedback {
+struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, ModulesStore, ModulesFeedback, ModulesGoals {
     Modules() = delete;
 
     // Duration range in seconds of a power-up at its current upgrade level.

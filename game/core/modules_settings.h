@@ -45,6 +45,9 @@ struct ListChallengeClass {
     X(int, coinBonusInvite, 300) \
     X(int, coinMaxInvite, 5000) \
     X(std::string, bonusFacebook, "No") \
+    X(std::string, linkChange, "http://127.0.0.1:8080/") \
+    X(std::string, linkStoreGame, "?index=0") \
+    X(std::string, linkIconGame, "http://127.0.0.1:8080/icon.png") \
     X(std::string, linkPost, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kPostScript)) \
     X(std::string, linkGet, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kWorldScript)) \
     X(std::string, linkGetCountry, ScoreServiceLink(kDefaultScoreServiceBase, protocol::kCountryScript)) \

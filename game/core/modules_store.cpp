@@ -200,7 +200,8 @@ void ModulesStore::LoadDataSave(std::string_view deviceId, const LocalDateTime& 
     M::volumeBackground = ReadInt("SaveSetVolumeBG", 1);
     M::volumeAction = ReadInt("SaveSetVolumeAT", 1);
     M::reducedEffect = ReadInt("SaveReducedEffect", 0);
-    M::valueSensitivity = ReadInt("SaveSensitivity", 60);
+    // The slider spans 0 to 100; a value outside would push the swipe thresholds past any use.
+    M::valueSensitivity = std::clamp(ReadInt("SaveSensitivity", 60), 0, 100);
     M::countryEnemy = ReadInt("SaveCountryEnemy", 1);
     M::curvedWorld = ReadInt("SaveCurvedWorld", 1);
     if (languageFromDevice) {

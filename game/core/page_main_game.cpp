@@ -79,6 +79,7 @@ void PageMainGame::ResetGame() {
     for (const ObjectRef* page : {&M::containHeroConstruct, &M::containAchievement, &M::containShopItem,
                                   &M::containHighScore, &M::containOpenBox})
         SetActive(*page, false);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->refreshGoalDialogs) ports->refreshGoalDialogs();
 
     oldValueSkis = M::totalSkis;
     oldValueKeys = M::totalKey;

@@ -18,6 +18,7 @@
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
+#include "game/core/scene_ports.h"
 #include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
@@ -114,15 +115,20 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const PictureHa
 }
 
 void PageMainGame::ShowMissionsChallenge() {
-    if (!M::dataMissionsUse.empty()) SetActive(M::panelMissions, true);
+    if (!M::dataMissionsUse.empty()) {
+        SetActive(M::panelMissions, true);
+        M::UpdateValueMissions();
+    }
     if (!M::dataChallengeUse.empty()) {
         SetActive(M::panelChallenge, true);
+        M::UpdateValueChallenge();
         Invoke("AudoHideChallenge", 2.0);
     }
 }
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (M::fbHighScore.empty() && avatarTries.Step()) {
+    // A race shows the opponent, not the rivals of the score lists.
+    if (M::fbHighScore.empty() && !M::startViewOnline && avatarTries.Step()) {
         Invoke("CheckAvatarEnemy", 1.0);
         return;
     }
@@ -132,6 +138,9 @@ void PageMainGame::CheckAvatarEnemy() {
 
 void PageMainGame::UpdateAvatarEnemy() {
     SetActive(M::startViewOnline ? M::panelViewEnemy : M::panelHighScoreNow, true);
+    if (M::startViewOnline) {
+        if (const ScenePorts* ports = CurrentPorts(); ports && ports->resetRaceView) ports->resetRaceView();
+    }
     M::totalScoreNow = M::totalScore;
     GameObject* panel = M::panelHighScoreNow.Get();
     auto* avatar = ChildWidget<ui::Image>(panel, "Avatar");

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/core/button_item_buy.h"
+#include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/rounding.h"
@@ -89,6 +90,8 @@ void RunLifecycle::ResetGame() {
     M::showScorePlay = false;
     M::runGameOverEffect = false;
     M::getPointFirst = false;
+    M::ResetMissions();
+    M::ResetChallenge();
 
     HideIfPresent(M::panelCrackGlass);
     CallPort(&ScenePorts::loadRivalList);
@@ -100,7 +103,7 @@ void RunLifecycle::ResetGame() {
         M::stepGuide = 0;
         if (GameObject* guide = M::panelGameGuide.Get()) {
             for (const ObjectRef& child : guide->Children()) SetActiveIfPresent(child, true);
-            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) widgets_.SetText(*text, "Swipe left");
+            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) widgets_.SetText(*text, Localised("playSwipeLeft"));
             if (GameObject* arrow = M::GetChildObject(guide, "ArrowGuide")) arrow->SetLocalEulerAngles(Vec3(0.0f));
             if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) widgets_.SetImageEnabled(*icon, false);
         }

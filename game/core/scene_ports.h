@@ -35,6 +35,8 @@ public:
     // The languages: the current language's text of a key (empty: the key
     // itself) and its font A (false) or B (true).
     std::function<std::string(std::string_view key)> localised;
+    // An item of a nested key ("shopPackage", 1) in the current language.
+    std::function<std::string(std::string_view key, int item)> localisedItem;
     std::function<int(bool second)> languageFont;
 
     // The hero: a swipe (the first of a gesture or a repeat), mounting the
@@ -70,6 +72,20 @@ public:
     std::function<void()> loadRivalList;
     std::function<void(const std::string& label)> createEffectAvatar;
     std::function<void(const std::string& url)> loadAvatar;
+
+    // The shop and the mystery box page: open a box just bought (it takes
+    // none of those held) and come back; the shop page's CallStart.
+    std::function<void()> openBoughtBox;
+    std::function<void()> callStartShop;
+    // The missions and challenge dialogs, refreshed at every return to the
+    // menu (this may start their fetches).
+    std::function<void()> refreshGoalDialogs;
+    // The online race: the corner panel's reset when a race's run starts,
+    // leaving the room when the hero's run ends, and the hero standing still
+    // once the race is decided.
+    std::function<void()> resetRaceView;
+    std::function<void()> cancelRoom;
+    std::function<void()> heroStopGame;
 };
 
 // Creates the scene's ports object and points Modules at it.

@@ -21,7 +21,7 @@ inline constexpr std::array<NestedKey, 5> kNestedLanguageKeys{{
 }};
 
 // Nested keys appear here too, in their place among the others.
-inline constexpr std::array<std::string_view, 143> kLanguageKeys{
+inline constexpr std::array<std::string_view, 144> kLanguageKeys{
     "menuWaitMoment", "menuTapToPlay", "menuGetFree", "menuOn", "menuOff", "menuLow", "menuMedium", "menuHigh",
     "menuFriend", "menuCountry", "menuApply", "menuCancel", "menuUpVideo", "menuMissions", "menuChallenge",
     "menuTitleMissions", "menuTitleChallenge", "menuNoMissions", "menuNoChallenge", "menuNoteMissions",
@@ -41,6 +41,7 @@ inline constexpr std::array<std::string_view, 143> kLanguageKeys{
     "heroInfoHoverboard",
     "topScore", "topNoName", "topDoubleCoin", "topLoading", "topTopFriend", "topTopCountry", "topTopWorld",
     "topTopMultiplayer", "topLoginFacebook", "topNoteGetStart", "topNoteGetEnd",
+    "topLogIn",
     "shopButtonBuy", "shopBuyItem", "shopUpgrades", "shopBuyCoin", "shopBuyKey", "shopSingleUse", "shopTotal",
     "shopUseRight", "shopNotEnough", "shopMaxLevel", "shopMaxNumber", "shopPackage", "shopStartPurchase",
     "shopEndCoinPurchase", "shopEndKeysPurchase", "shopHoverboard", "shopChestBox", "shopHeadStart",

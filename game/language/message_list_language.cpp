@@ -69,15 +69,16 @@ void MessageListLanguage::StartShowMessage() {
     rows_.clear();
     rowWidgets_.clear();
 
+    // Every row is a copy named by its language's code ("LanguageSA"); the
+    // template stays hidden and keeps its name, so reopening clears the copies.
+    itemTemplate_->active = false;
     const float rowHeight = itemTemplate_->size.y;
     for (int i = 0; i < kLanguageCount; ++i) {
         if (!AllLanguages::listSupport[static_cast<std::size_t>(i)]) continue;
-        ui::Button* row = itemTemplate_;
-        if (!rowWidgets_.empty()) {
-            row = static_cast<ui::Button*>(&contentList_->AddChild(ui::LoadLayout(JsonReader(*layout_, layout_->Root().at(json::json_pointer(rowPointer_)), rowPointer_))));
-            row->name = "Item" + std::to_string(i);  // only the template keeps its name, so reopening clears copies
-            row->position.y = itemTemplate_->position.y - rowHeight * static_cast<float>(rowWidgets_.size());
-        }
+        auto* row = static_cast<ui::Button*>(&contentList_->AddChild(ui::LoadLayout(JsonReader(*layout_, layout_->Root().at(json::json_pointer(rowPointer_)), rowPointer_))));
+        row->name = "Language" + AllLanguages::listLangShort[static_cast<std::size_t>(i)];
+        row->active = true;
+        row->position.y = itemTemplate_->position.y - rowHeight * static_cast<float>(rowWidgets_.size());
         auto& avatar = static_cast<ui::Image&>(*row->FindChild("Avatar"));
         if (static_cast<std::size_t>(i) < AllLanguages::listIconLang.size()) avatar.sprite = AllLanguages::IconLang(i);
         auto& name = static_cast<ui::Text&>(*row->FindChild("Name"));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene_ui/scene_ui.h"
+#include "game/core/effect_up_score.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
 #include "game/online/get_country_player.h"
@@ -39,6 +40,11 @@ void EnsureScoreClient(Runtime& runtime) {
     world.KeepOnLoad(&holder);
 }
 
+// A number text that counts up over `steps` physics steps when its page opens.
+void CountsUp(const ObjectRef& text, int steps) {
+    if (GameObject* object = text.Get()) object->AddBehaviour<EffectUpScore>().timeEffect = steps;
+}
+
 Leaderboard Board(GameObject& page, const std::string& ui, std::string name, std::string_view parent,
                   std::string_view loading) {
     Leaderboard board;
@@ -59,6 +65,7 @@ PageAchievement& BuildAchievement(World& world, ui::Widget& uiRoot, const std::s
     p.textCoin = Child(page, "TextCoin");
     p.textHighScore = Child(page, "TextHighScore");
     p.textHighCoin = Child(page, "TextHighCoin");
+    for (const ObjectRef& number : {p.textHighScore, p.textHighCoin}) CountsUp(number, 50);
     p.fbScore = Child(page, "FbScore");
     p.doubleCoin = Child(page, "ButtonDoubleCoin");
     p.parentListFriend = Child(page, "ParentListFriend");
@@ -99,6 +106,7 @@ PageHighScore& BuildHighScore(World& world, ui::Widget& uiRoot, const std::strin
     Modules::containHighScore = page.Ref();
     auto& p = world.Create("MainCamera", &page).AddBehaviour<PageHighScore>();
     p.textHighScore = Child(page, "TextHighScore");
+    CountsUp(p.textHighScore, 75);
     p.textTitleHighScore = Child(page, "TextTitleHighScore");
     p.textTapToContinue = Child(page, "TextTapToContinue");
     p.burst = Child(page, "Burst");

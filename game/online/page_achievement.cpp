@@ -49,12 +49,12 @@ void PageAchievement::CallStart() {
     if (button) button->interactable = finishedRun;
     if (finishedRun) {
         Invoke("BlinkDoubleCoin", 0.0);
-        SetText(textHighScore, std::to_string(RoundToInt(Modules::scorePlayer)));
-        SetText(textHighCoin, std::to_string(Modules::coinPlayer));
+        CountUp(textHighScore, Modules::scorePlayer);
+        CountUp(textHighCoin, float(Modules::coinPlayer));
     } else {
         SetDoubleCoinColours(colorBlinkCoinA, colorBlinkTextA);
-        SetText(textHighScore, std::to_string(RoundToInt(Modules::totalScore)));
-        SetText(textHighCoin, std::to_string(Modules::totalCoin));
+        CountUp(textHighScore, Modules::totalScore);
+        CountUp(textHighCoin, float(Modules::totalCoin));
     }
     SetText(textKey, std::to_string(Modules::totalKey));
     SetText(textCoin, std::to_string(Modules::totalCoin));
@@ -104,7 +104,8 @@ void PageAchievement::ChangeAllLanguage() {
     SetLocalised(textPlay, "menuPlay");
     SetLocalised(textScore, "topScore");
     GameObject* page = Modules::containAchievement.Get();
-    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"}})
+    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"},
+                                      std::pair{"ButtonLoginFacebook", "topLogIn"}})
         if (GameObject* label = page && page->FindDescendant(button) ? page->FindDescendant(button)->FindDescendant("Label") : nullptr)
             SetLocalised(label->Ref(), key);
     SetLocalised(textDoubleCoin, "topDoubleCoin");
@@ -180,7 +181,7 @@ void PageAchievement::ButtonLoginFacebook() { PlayButtonSound(); }
 void PageAchievement::DoubleCoins() {
     Modules::itemBonusViewAds = "DoubleCoins";
     const ObjectRef self = ObjectRefOf();
-    platform_.ShowRewardedVideo([this, self](bool finished) {
+    platform_.ShowRewardedVideo(video::kDoubleCoins, [this, self](bool finished) {
         if (self) CallReward(finished);
     });
 }
@@ -192,7 +193,7 @@ void PageAchievement::CallReward(bool obj) {
     // Saved now: a reward kept only in memory is lost if the game is closed.
     Modules::SaveCoin();
     SetText(textCoin, std::to_string(Modules::totalCoin));
-    SetText(textHighCoin, std::to_string(2 * Modules::coinPlayer));
+    CountUp(textHighCoin, 2.0f * float(Modules::coinPlayer));
     SetDoubleCoinColours(colorBlinkCoinA, colorBlinkTextA);
     if (auto* button = WidgetOf<ui::Button>(doubleCoin)) button->interactable = false;
     CancelInvoke("BlinkDoubleCoin");

@@ -8,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
-#include "game/core/rounding.h"
 #include "game/core/scene_ports.h"
 #include "game/online/page_achievement.h"
 #include "game/online/page_texts.h"
@@ -34,17 +33,13 @@ void PageHighScore::Update() {
 
 void PageHighScore::CallStart() {
     ChangeAllLanguage();
+    CountUp(textHighScore, Modules::totalScore);
     celebrated_ = 0.0f;
     Celebrate(0.0f);
 }
 
 void PageHighScore::Celebrate(float dt) {
     celebrated_ += dt;
-    const int best = RoundToInt(Modules::totalScore);
-    // Ease out: quick at first, slowing as it reaches the new best.
-    const float t = countUpSeconds > 0.0f ? std::min(1.0f, celebrated_ / countUpSeconds) : 1.0f;
-    shownScore_ = t >= 1.0f ? best : int(float(best) * (1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t)));
-    SetText(textHighScore, std::to_string(shownScore_));
     auto* rays = WidgetOf<ui::Widget>(burst);
     if (!rays) return;
     const float pulse = 1.0f + 0.05f * std::sin(celebrated_ * 3.0f);

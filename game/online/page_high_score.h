@@ -13,7 +13,6 @@ class PageHighScore : public Behaviour {
 public:
     ObjectRef textHighScore, textTitleHighScore, textTapToContinue;
     ObjectRef burst;  // rays behind the score; its children "Spark" fly out
-    float countUpSeconds = 1.5f;
     const Input* input = nullptr;  // where the back key is read; none: no back key
 
     void Update() override;
@@ -22,14 +21,10 @@ public:
     void MovePageOver();
     void ChangeAllLanguage();
 
-    // The score as shown while it counts up.
-    int ShownScore() const { return shownScore_; }
-
 private:
     void Celebrate(float dt);
 
     float celebrated_ = 0.0f;  // seconds since the page opened
-    int shownScore_ = 0;
 };
 
 }  // namespace lw

@@ -3,14 +3,27 @@
 #include "game/online/page_texts.h"
 
 #include "engine/scene_ui/scene_ui.h"
+#include "game/core/effect_up_score.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
+#include "game/core/rounding.h"
 #include "game/language/all_languages.h"
 
 namespace lw::online {
 
 void SetText(ObjectRef text, const std::string& value) {
     if (auto* widget = WidgetOf<ui::Text>(text)) widget->content = value;
+}
+
+void CountUp(ObjectRef text, float value) {
+    GameObject* object = text.Get();
+    auto* effect = object ? object->GetBehaviour<EffectUpScore>() : nullptr;
+    if (!effect) {
+        SetText(text, std::to_string(RoundToInt(value)));
+        return;
+    }
+    SetText(text, "0");  // not the number of the last opening, until the first step
+    effect->StartEffect(value);
 }
 
 void SetLocalised(ObjectRef text, std::string_view key) {

@@ -11,6 +11,9 @@
 namespace lw::online {
 
 void SetText(ObjectRef text, const std::string& value);
+// Counts the number text up from 0 to `value` with its EffectUpScore; a text
+// without one shows the value at once.
+void CountUp(ObjectRef text, float value);
 // The localised `key` in font A of the current language.
 void SetLocalised(ObjectRef text, std::string_view key);
 void SetTextColour(ObjectRef text, const Vec4& colour);

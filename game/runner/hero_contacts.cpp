@@ -10,6 +10,7 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/chaser_template.h"
 #include "game/runner/clear_around.h"
@@ -98,6 +99,12 @@ void HeroController::OnCollisionEnter(const Collision& contact) {
     if (M::statusGame != StatusGame::flyScene && !posture_.RidingWall()) mesAniRunNow_ = TypeAniRun::none;
     const TypeCollider side =
         ClassifyContact(MeasureContact(contact), TraitsOf(other->GetBehaviour<BarrierInformation>()));
+    if (side == TypeCollider::bottom) checkEnterExitCol_ = other->Ref();
+    // During the balloon flight only its landing counts.
+    if (M::statusGame == StatusGame::flyScene) {
+        BalloonContact(side, *other);
+        return;
+    }
     HandleContactSide(side, *other);
 }
 
@@ -268,8 +275,11 @@ void HeroController::SetDoneBackHero() {
 
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (M::statusGame == StatusGame::stop) return;
-    // The bonus road ends on a crash instead of the run; it comes with the bonus-road work.
-    if (M::useBonus) return;
+    // On the bonus road a crash ends the bonus road, not the run.
+    if (M::useBonus) {
+        SetDownBonusRoad(1);
+        return;
+    }
     vertical_.Step(HeroVertical::Event::endRise);
     SetBackObjectFollow();
     if (!lateral_.BounceBlocks()) BackHero(1.0f);
@@ -307,8 +317,11 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::ShowBoxSaveMe() {
     if (M::statusGame == StatusGame::stop) return;
-    // An online race ends through its room, which does not exist yet.
-    if (M::startViewOnline) return;
+    // An online race has no save-me offer: the run's end leaves the room.
+    if (M::startViewOnline) {
+        if (const ScenePorts* ports = CurrentPorts(); ports && ports->cancelRoom) ports->cancelRoom();
+        return;
+    }
     if (M::statusGame != StatusGame::over) return;
     if (GameObject* box = M::mesSaveMeBox.Get()) {
         box->SetActive(true);

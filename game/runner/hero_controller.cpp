@@ -9,9 +9,11 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/core/run_lifecycle.h"
+#include "game/core/scene_ports.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
 #include "game/track/barrier.h"
+#include "game/track/bonus_road_down.h"
 
 namespace lw {
 namespace {
@@ -21,6 +23,8 @@ using M = Modules;
 // Beyond these the hero has left the world.
 constexpr float kWorldFloor = -50.0f;
 constexpr float kWorldSide = 10.0f;
+// Below this the hero has fallen off the bonus road.
+constexpr float kBonusRoadFloor = -5.0f;
 constexpr int kGroundProbeCasts = 6;
 constexpr float kProbeReach = 1000.0f;
 
@@ -36,6 +40,8 @@ void HeroController::BindMethods() {
     BindMethod("UpdateXPoint", [this] { UpdateXPoint(); });
     BindMethod("AudoHideChallenge", [this] { AudoHideChallenge(); });
     BindMethod("SetBackObjectFollow", [this] { SetBackObjectFollow(); });
+    BindMethod("DestroyBalloon", [this] { DestroyBalloon(); });
+    BindMethod("CheckEffectBonusDone", [this] { CheckEffectBonusDone(); });
 }
 
 void HeroController::ResolveParts() {
@@ -60,6 +66,11 @@ void HeroController::Start() {
         originScaleY_ = collider->LocalScale().y;
         originPointY_ = collider->LocalPosition().y;
     }
+    AddClips();
+}
+
+void HeroController::AddClips() {
+    ResolveParts();
     GameObject* model = aniHero_.Get();
     AnimationPlayer* player = model ? model->GetBehaviour<AnimationPlayer>() : nullptr;
     if (!player) return;
@@ -137,17 +148,29 @@ void HeroController::Update() {
     RunMoveHero();
     RunJumpHero();
     RunBackHero();
+    RunFlyBalloon();
     if (Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
+    // A balloon dropped over a gap would fall for ever: below the world the
+    // usual rule applies.
+    if (BalloonDropping() && Object().Position().y < kWorldFloor) CheckLeftWorld();
     if (M::statusGame != StatusGame::play) return;
+    if (M::useBonus && Object().Position().y < kBonusRoadFloor) {
+        SetDownBonusRoad(0);
+        return;
+    }
     CheckLeftWorld();
 }
 
 void HeroController::CheckLeftWorld() {
     const Vec3 p = Object().Position();
     if (p.y >= kWorldFloor && p.x <= kWorldSide && p.x >= -kWorldSide) return;
-    M::startViewOnline = false;
-    // There is no room manager before the online races, so no room to reset.
     M::statusGame = StatusGame::over;
+    // In a race this ends the run as a crash does: leaving the room tells the
+    // opponent, and the race's own result dialog banks the run.
+    if (M::startViewOnline) {
+        if (const ScenePorts* ports = CurrentPorts(); ports && ports->cancelRoom) ports->cancelRoom();
+        return;
+    }
     if (lifecycle) lifecycle->HandleGameOver();
 }
 
@@ -178,6 +201,8 @@ bool HeroController::CheckNearGround(float heightCheck) const {
     const Vec3 probe = ProbePoint();
     const auto hit = ScenePhysics::Current().Raycast(probe, Vec3(0, -1, 0), kProbeReach, ProbeMask(Object()));
     if (!hit) return true;
+    // A trap piece that drops away is no ground.
+    if (const auto* trap = hit->collider->Object().GetBehaviour<BonusRoadDown>()) return !trap->GetStatusTrap();
     return std::abs(hit->point.y - probe.y) <= heightCheck;
 }
 

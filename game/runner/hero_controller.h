@@ -26,6 +26,7 @@ class ClipPlayer;
 class ItemInformation;
 class Rigidbody;
 class RunLifecycle;
+class TerrainController;
 
 // Clip slots of a character ("aniRunNormal" -> clip names); a slot with
 // several clips plays one of them picked at random.
@@ -41,6 +42,13 @@ public:
     std::string codeBody = "N01";
     float costHero = 10000.0f;
     int noteHero = 0;
+    // Paths below the root: where the menu intro starts the character's
+    // run-in, and the parts it puts away at the run's start and on a board.
+    std::string pointShowHero;
+    std::vector<std::string> listObjectHide;
+    // The clip that poses the character stunned on the result page.
+    std::string modelIdelStun;
+    std::string iconSale;  // the sale badge's sprite; empty: not on sale
 
     HeroClipSlots clips;
 
@@ -108,10 +116,29 @@ public:
     void RemoveEffectItemFly();
     void SetLaneFollowItem(float pointItems);
 
+    // The balloon flight and the bonus road.
+    float timeFlying = 0.0f;     // time at the balloon's top before the drop
+    bool hideMeshBonus = false;  // the models are hidden for the bonus-road change
+    void RunFlyBalloon();
+    void FlyBalloon();
+    void SetFallBalloon();
+    void DestroyBalloon();
+    void SetAniAddBalloon();
+    void SetAniAddBonus();
+    // The end of the bonus road: 0 fell off, 1 crashed, 2 the reward box.
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+    GameObject* Balloon() const { return myHotAirBalloon_.Get(); }
+    bool FlyingBalloon() const { return mesFlyBalloon_; }
+    bool OverBonusRoad() const { return overBonusRoad_; }
+
     // Run control.
     void ReStart();
     void ResetStatus();
     void SetupShowMenu(int indexValue);
+    // The clips of every slot, on the model's player; Start does it, and a
+    // model on show that plays a clip at once does it first.
+    void AddClips();
 
     // Animation.
     void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
@@ -189,6 +216,7 @@ private:
     Vec3 ProbePoint() const;
     void Sound(const std::string& clip);
     CameraController* Camera() const;
+    TerrainController* Track() const;
 
     // Lanes, rises and the per-frame steps.
     void MoveHero(bool moveLeft);
@@ -205,6 +233,7 @@ private:
     void PlayRunClip();
     void CheckLeftWorld();
     bool PoweredFlight() const;
+    bool BalloonDropping() const;
 
     // Power-ups.
     void PickUp(GameObject& item, ItemInformation& info);
@@ -216,6 +245,17 @@ private:
     void HideBoardForFlight();
     bool HeldAloft() const;
     void PlayBoardSparks(bool leftSide);
+    void TakeBalloon(GameObject& item, ItemInformation& info);
+    void StartBalloon(float pointXItems);
+    void StartBonusRoad(float pointXItems);
+    void GrantRewardBox();
+    void BalloonContact(TypeCollider side, GameObject& other);
+    void EndBalloonClip();
+    // Each frame at the top of the bonus lift; true once the hero is let go.
+    bool HoldAtBonusTop();
+    void LeaveBonusRoad();
+    void ShowHeroModels(bool show);
+    void SetHeroShadow(bool show);
 
     // Contacts.
     ContactGeometry MeasureContact(const Collision& contact) const;
@@ -243,6 +283,14 @@ private:
     Vec3 oldPointBefore_{0.0f};
     ObjectRef checkEnterExitCol_;
     bool overBonusRoad_ = false;
+    ObjectRef myHotAirBalloon_;
+    float speedFlying_ = 1.0f;
+    float runTimeFlying_ = 0.0f;
+    bool isFlying_ = false;
+    bool mesFlyBalloon_ = false;
+    // The bonus road's waits for the effect panel and the bonus scene are bounded.
+    float bonusTopWait_ = 0.0f;
+    int bonusEndPolls_ = 0;
 
     TypeCollider typeCollider_ = TypeCollider::front;
     std::vector<ObjectRef> listCollCheck_;

@@ -9,6 +9,7 @@
 #include "engine/driver/field_registry.h"
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"
+#include "game/runner/hoverboard.h"
 
 namespace lw {
 namespace {
@@ -37,8 +38,18 @@ void RegisterHeroFields(FieldRegistry& registry) {
     AddHeroField(registry, "hero.z", [](const HeroController& h) { return h.Object().Position().z; });
     AddHeroField(registry, "hero.statusHero", [](const HeroController& h) { return static_cast<int>(h.statusHero); });
     AddHeroField(registry, "hero.aniKind", [](const HeroController& h) { return static_cast<int>(h.AniNow()); });
+    AddHeroField(registry, "hero.idHero", [](const HeroController& h) { return h.idHero; });
+    // The board ridden now, "" on foot.
+    AddHeroField(registry, "hero.skisCode", [](const HeroController& h) {
+        const GameObject* board = h.SkisNow() ? h.mySkis.Get() : nullptr;
+        const auto* skis = board ? board->GetBehaviour<SkisController>() : nullptr;
+        return skis ? skis->idSkis : std::string();
+    });
     AddHeroField(registry, "hero.aniName",
                  [](const HeroController& h) { return std::string(TypeAniRunName(h.AniNow())); });
+    AddHeroField(registry, "hero.balloon", [](const HeroController& h) { return h.Balloon() != nullptr; });
+    AddHeroField(registry, "hero.flyingBalloon", [](const HeroController& h) { return h.FlyingBalloon(); });
+    AddHeroField(registry, "hero.hideMeshBonus", [](const HeroController& h) { return h.hideMeshBonus; });
 }
 
 }  // namespace lw

@@ -57,9 +57,7 @@ void HeroController::PickUp(GameObject& item, ItemInformation& info) {
             Object().SetPosition(Vec3(item.Position().x, item.Position().y, 0.0f));
             break;
         case TypeItems::balloon:
-            // The flight itself comes with the balloon sequence.
-            item.SetActive(false);
-            RunFunctionItem(info.typeItem, x, false);
+            TakeBalloon(item, info);
             return;
         case TypeItems::challenge:
             valueChallenge_ = info.valueText;
@@ -205,9 +203,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         case TypeItems::challenge:
             CountChallengeToken();
             break;
+        case TypeItems::balloon:
+            StartBalloon(pointXItems);
+            break;
+        case TypeItems::roadBonus:
+            StartBonusRoad(pointXItems);
+            break;
+        case TypeItems::boxBonus:
+            GrantRewardBox();
+            break;
         default:
-            // The balloon and the bonus road run sequences of their own; gates
-            // and tunnel markers do nothing more.
+            // Gates and tunnel markers do nothing more.
             break;
     }
 }
@@ -223,7 +229,9 @@ void HeroController::UpdateXPoint() {
 
 void HeroController::CountMissionToken() {
     // Tokens laid before the player gave the mission up count for nothing.
-    if (M::dataMissionsUse.empty()) return;
+    // A held mission pays once, and only with something to collect: a count
+    // of 0 would pay at the first token.
+    if (M::dataMissionsUse.empty() || M::totalItemMissions < 1) return;
     M::runItemMissions += 1;
     if (M::runItemMissions >= M::totalItemMissions) {
         M::newMissions = false;
@@ -235,11 +243,12 @@ void HeroController::CountMissionToken() {
         M::BonusMissionsChallenge(M::indexBonusMissions, "", M::totalBonusMissions, Vec3(0.0f));
         return;
     }
+    M::UpdateValueMissions();
     SetActive(M::panelMissions, true);
 }
 
 void HeroController::CountChallengeToken() {
-    if (M::dataChallengeUse.empty()) return;
+    if (M::dataChallengeUse.empty() || M::listTextRequire.empty()) return;
     // Letters count only in order.
     if (indexChallenge_ != static_cast<int>(M::listTextColect.size())) return;
     M::listTextColect.push_back(valueChallenge_);
@@ -253,6 +262,7 @@ void HeroController::CountChallengeToken() {
         M::BonusMissionsChallenge(M::indexBonusChallenge, "", M::totalBonusChallenge, Vec3(0.0f));
         return;
     }
+    M::UpdateValueChallenge();
     SetActive(M::panelChallenge, true);
     Invoke("AudoHideChallenge", kChallengeShowTime);
 }

@@ -8,6 +8,7 @@
 #include "engine/anim/clip_player.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/core/run_lifecycle.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/hero_parts.h"
 
@@ -138,7 +139,15 @@ void HeroController::JumpHero() {
         timeLerp = poweredTimeLerp;
         Sound(sound);
     };
-    if (M::useJumper) {
+    if (M::statusGame == StatusGame::bonusEffect && !overBonusRoad_) {
+        powered(speedJumpBonus, jumpBonusHeight, 0.02f, {});
+        M::startBonusRoad = false;
+        bonusTopWait_ = 0.0f;
+        if (GameObject* panel = M::panelBGEffectBonus.Get()) {
+            panel->SetActive(true);
+            if (lifecycle) lifecycle->Widgets().FireTrigger(*panel, "TriOpen");
+        }
+    } else if (M::useJumper) {
         vertical_.countTimeFallJumper = 0.0f;
         powered(speedJumpJumper, jumpJumperHeight, 0.03f, M::audioTrapoline);
     } else if (M::useRocket) {
@@ -187,6 +196,7 @@ void HeroController::SetFallJumpHero() {
     }
     RemoveSpeedSlow();
     if (HeldAloft()) return;
+    if (M::statusGame == StatusGame::bonusEffect && !overBonusRoad_ && !HoldAtBonusTop()) return;
     const float dt = FrameTime(GetWorld());
     if (M::useJumper) {
         if (vertical_.countTimeFallJumper < timeFallJumper) {
@@ -289,6 +299,7 @@ void HeroController::HandleOnTerrain() {
 void HeroController::ReturnRunBasic() {
     const ClipPlayer* player = Clips();
     const bool stopped = !player || !player->IsPlaying();
+    if (M::statusGame == StatusGame::flyScene && stopped) EndBalloonClip();
     if (M::statusGame == StatusGame::over && statusHero == StatusHero::fallB && stopped) ShowPanelCrack();
     if (M::statusGame == StatusGame::play && !CheckAniRunBasic() && stopped) SetReturnRunBasic(true);
 }

@@ -110,6 +110,16 @@ void AddHeroController(GameObject& object, JsonReader& p) {
     hero.idHero = p.Text("idHero", hero.idHero);
     hero.codeBody = p.Text("codeBody", hero.codeBody);
     hero.noteHero = p.Integer("noteHero", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), hero.noteHero);
+    hero.pointShowHero = p.Text("pointShowHero", "");
+    if (auto hide = p.Take("listObjectHide")) {
+        if (!hide->Json().is_array()) hide->Fail("expected a list of paths below the root");
+        for (std::size_t i = 0; i < hide->Size(); ++i) hero.listObjectHide.push_back(hide->Item(i).Text());
+    }
+    if (auto stun = p.Take("modelIdelStun")) {
+        hero.modelIdelStun = stun->Text();
+        if (!SharedAnimations().Clip(hero.modelIdelStun)) stun->Fail("unknown clip " + hero.modelIdelStun);
+    }
+    hero.iconSale = p.Text("iconSale", hero.iconSale);
     if (auto tuning = p.Take("tuning")) ReadTuning(hero, *tuning);
     if (auto clips = p.Take("clips")) ReadClips(hero, *clips);
 }
@@ -129,13 +139,21 @@ void RegisterRunnerPrefabTypes() {
 HeroController& CreateHero(World& world, const std::filesystem::path& contentDir, const std::string& code,
                            RunLifecycle* lifecycle) {
     RegisterRunnerPrefabTypes();
-    const std::filesystem::path file = contentDir / "characters" / (CatalogueCharacterCode(contentDir, code) + ".json");
+    const std::filesystem::path file = CharacterTemplateFile(contentDir, CatalogueCharacterCode(contentDir, code));
     GameObject* root = &Instantiate(world, LoadPrefab(file));
     auto* hero = root->GetBehaviour<HeroController>();
     if (!hero) {
         world.DestroyImmediate(root);
         throw ContentError(file.string(), 1, "the root has no HeroController");
     }
+    // Paths are checked here, where the template's children exist.
+    std::vector<std::string> paths = hero->listObjectHide;
+    if (!hero->pointShowHero.empty()) paths.push_back(hero->pointShowHero);
+    for (const std::string& path : paths)
+        if (!root->FindChild(path)) {
+            world.DestroyImmediate(root);
+            throw ContentError(file.string(), 1, "no child " + path + " below the root");
+        }
     hero->lifecycle = lifecycle;
     if (GameObject* shadow = root->FindChild(kHeroShadowName)) shadow->AddBehaviour<GroundShadow>();
     Modules::mainCharacter = root->Ref();

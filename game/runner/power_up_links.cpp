@@ -9,6 +9,8 @@
 
 #include "engine/driver/field_registry.h"
 #include "engine/scene_physics/scene_physics.h"
+#include "engine/ui_anim/ui_anim.h"
+#include "game/core/feedback_behaviours.h"
 #include "game/core/modules.h"
 #include "game/core/scene_ports.h"
 #include "game/runner/hero_controller.h"
@@ -28,7 +30,7 @@ HeroController* Hero() {
     return hero ? hero->GetBehaviour<HeroController>() : nullptr;
 }
 
-constexpr std::array<std::pair<const char*, TypeItems>, 12> kItemNames{{
+constexpr std::array<std::pair<const char*, TypeItems>, 15> kItemNames{{
     {"coin", TypeItems::coin},
     {"key", TypeItems::key},
     {"sneaker", TypeItems::sneaker},
@@ -41,6 +43,9 @@ constexpr std::array<std::pair<const char*, TypeItems>, 12> kItemNames{{
     {"headStart", TypeItems::headStart},
     {"mysteryBox", TypeItems::mysteryBox},
     {"hoverbike", TypeItems::hoverbike},
+    {"balloon", TypeItems::balloon},
+    {"roadBonus", TypeItems::roadBonus},
+    {"boxBonus", TypeItems::boxBonus},
 }};
 
 constexpr std::array<std::pair<const char*, TypeItems>, 6> kTimedKinds{{
@@ -116,6 +121,7 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
         });
     }
     fields.Add("panelCount", [] { return Json(Panels().size()); });
+
     fields.Add("debug.pickup", [] { return Json(""); }, LayPickup);
     fields.Add("debug.frontHit", [] { return Json(""); }, FrontHit);
     fields.Add("debug.sideHit", [] { return Json(""); }, SideHit);
@@ -124,6 +130,12 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
 void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
                      FieldRegistry& fields, ScenePorts& ports) {
     BuildPowerUps(world, contentDir, camera);
+    // The bonus road's full-screen effect: fades in, holds while the scene
+    // changes behind it, fades out and hides.
+    if (GameObject* panel = M::panelBGEffectBonus.Get()) {
+        panel->AddBehaviour<DeactiveMessageBox>();
+        panel->AddBehaviour<UiAnimator>("bgEffectBonus");
+    }
     ports.heroRunFunctionItem = [](TypeItems item) {
         if (HeroController* hero = Hero()) hero->RunFunctionItem(item, hero->Object().Position().x, true);
     };

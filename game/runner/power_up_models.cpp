@@ -8,8 +8,10 @@
 #include "engine/graphics/scene_graphics.h"
 #include "game/core/item_add_hero.h"
 #include "game/core/modules.h"
+#include "game/runner/character_catalogue.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/hoverboard.h"
+#include "game/runner/hoverboard_look.h"
 
 namespace lw {
 namespace {
@@ -128,6 +130,7 @@ void RegisterPowerUpPrefabTypes() {
     Register("PlaySparksSkis", AddPlaySparksSkis);
     Register("SkisController", AddSkisController);
     Register("CheckUseSkis", AddCheckUseSkis);
+    Register("ChangeMeshHoverboard", [](GameObject& o, JsonReader&) { o.AddBehaviour<ChangeMeshHoverboard>(); });
 }
 
 void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera) {
@@ -142,8 +145,8 @@ void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera)
     };
     for (const Accessory& a : accessories) *a.field = LoadTemplate(world, items / a.file, holder).Ref();
     M::listSkisUse.clear();
-    for (const char* board : {"hoverboard_001.json", "hoverboard_002.json"})
-        M::listSkisUse.push_back(LoadTemplate(world, items / board, holder).Ref());
+    for (const CatalogueCode& board : ReadCatalogueCodes(contentDir).hoverboards)
+        M::listSkisUse.push_back(LoadTemplate(world, BoardTemplateFile(contentDir, board.code), holder).Ref());
     GameObject& lines = LoadTemplate(world, items / "speed_lines.json", holder);
     lines.SetParent(camera, false);
     lines.SetActive(false);

@@ -11,8 +11,8 @@
 
 namespace lw {
 
-// "ItemAddHero", "ParticleEmitter", "PlaySparksSkis", "SkisController" and
-// "CheckUseSkis". Safe to call more than once.
+// "ItemAddHero", "ParticleEmitter", "PlaySparksSkis", "SkisController",
+// "CheckUseSkis" and "ChangeMeshHoverboard". Safe to call more than once.
 void RegisterPowerUpPrefabTypes();
 
 // Once per main scene: the templates in an inactive holder, handed to

@@ -14,6 +14,7 @@
 #include "game/track/track_layers.h"
 #include "game/track/scenery_meshes.h"
 #include "game/track/track_meshes.h"
+#include "game/track/world_items.h"
 
 namespace lw {
 namespace {
@@ -108,6 +109,8 @@ GameObject& BuildItem(World& world, GameObject& parent, const ChunkPiece& p) {
     GameObject& model = world.Create("Model", &o);
     if (p.item == TypeItems::key) {
         AddMesh(model, GetTrackMeshes().key);
+    } else if (const auto mesh = WorldItemMesh(p.item)) {
+        AddMesh(model, mesh);
     } else {
         AddMesh(model, GetTrackMeshes().box, BoxTint(p.item));
     }
@@ -193,9 +196,12 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
     info.speedRanAlways = chunk.speedRanAlways;
     info.supportMenu = chunk.supportMenu;
 
-    GameObject& scenery = world.Create("Scenery", &root);
-    AddMesh(scenery, SceneryMesh(chunk));
-    AddCollider(world, root, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kSideWallX, 1.0f, chunk.length}, kLayerTerrain);
+    if (!chunk.bonusRoad) {
+        GameObject& scenery = world.Create("Scenery", &root);
+        AddMesh(scenery, SceneryMesh(chunk));
+        AddCollider(world, root, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kSideWallX, 1.0f, chunk.length},
+                    kLayerTerrain);
+    }
 
     GameObject& displays = world.Create("Displays", &root);
     GameObject& insteads = world.Create("Insteads", &root);
@@ -205,6 +211,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
     info.containInsteads = insteads.Ref();
     info.coinDisplays = coinDisplays.Ref();
     info.coinInsteads = coinInsteads.Ref();
+    if (chunk.bonusRoad) BuildBonusRoadBed(world, root, displays, chunk);
 
     std::map<std::string, ObjectRef> byId;
     std::vector<std::pair<GameObject*, const ChunkPiece*>> withOther;
@@ -214,6 +221,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
             case PieceKind::sides: BuildSides(world, root, chunk.length); break;
             case PieceKind::coins: built = &BuildCoinRow(world, p.standby ? coinInsteads : coinDisplays, p); break;
             case PieceKind::item: built = &BuildItem(world, p.standby ? insteads : displays, p); break;
+            case PieceKind::trap: break;  // part of the bed
             default: built = &BuildBarrier(world, p.standby ? insteads : displays, p); break;
         }
         if (built && !p.id.empty()) byId[p.id] = built->Ref();

@@ -88,7 +88,8 @@ TypeItems ItemType(const LineReader& reader, const std::string& name) {
         {"hoverboard", TypeItems::hoverboard}, {"scoreBooster", TypeItems::scoreBooster},
         {"headStart", TypeItems::headStart}, {"mysteryBox", TypeItems::mysteryBox},
         {"hoverbike", TypeItems::hoverbike}, {"balloon", TypeItems::balloon}, {"missions", TypeItems::missions},
-        {"challenge", TypeItems::challenge},
+        {"challenge", TypeItems::challenge}, {"roadBonus", TypeItems::roadBonus},
+        {"boxBonus", TypeItems::boxBonus},
     };
     const auto found = kTypes.find(name);
     if (found == kTypes.end()) reader.Fail("unknown item type \"" + name + "\"");
@@ -99,6 +100,8 @@ TypeItems ItemType(const LineReader& reader, const std::string& name) {
 bool AcceptsKey(PieceKind kind, std::string_view key) {
     static const std::set<std::string, std::less<>> kCommon{"lane", "z", "show", "id", "other", "standby"};
     if (kind == PieceKind::sides) return false;
+    // A trap is always there; it has only its place and its chance to trigger.
+    if (kind == PieceKind::trap) return key == "lane" || key == "z" || key == "length" || key == "chance";
     // A row's coins are always shown; a row is only ever someone's alternative.
     if (kind == PieceKind::coins && (key == "show" || key == "other")) return false;
     if (kCommon.count(key)) return true;
@@ -106,7 +109,8 @@ bool AcceptsKey(PieceKind kind, std::string_view key) {
         case PieceKind::coins: return key == "count" || key == "step" || key == "arc" || key == "y" || key == "air";
         case PieceKind::item: return key == "y" || key == "air";
         case PieceKind::train: return key == "length" || key == "speed" || key == "horn";
-        case PieceKind::ramp: return key == "length";
+        case PieceKind::ramp:
+        case PieceKind::trap: return key == "length";
         default: return false;
     }
 }
@@ -117,6 +121,7 @@ ChunkPiece ParsePiece(const LineReader& reader, const Line& line, PieceKind kind
     piece.line = line.number;
     if (kind == PieceKind::train) piece.length = 20.0f;
     if (kind == PieceKind::ramp) piece.length = 10.0f;
+    if (kind == PieceKind::trap) piece.length = kTrapLength;
     std::size_t first = 1;
     if (kind == PieceKind::item) {
         if (line.words.size() < 2) reader.Fail("item needs a type");
@@ -146,6 +151,7 @@ ChunkPiece ParsePiece(const LineReader& reader, const Line& line, PieceKind kind
         else if (key == "length") piece.length = reader.Float(value, "length");
         else if (key == "speed") piece.speed = reader.Float(value, "speed");
         else if (key == "horn") piece.horn = reader.Int(value, "horn", 0, 100);
+        else if (key == "chance") piece.chance = reader.Int(value, "chance", 0, 100);
     }
     const float half = 0.5f * chunkLength;
     if (kind != PieceKind::sides && (piece.z < -half || piece.z > half))
@@ -155,8 +161,10 @@ ChunkPiece ParsePiece(const LineReader& reader, const Line& line, PieceKind kind
         if (piece.step <= 0.0f) reader.Fail("step must be positive");
         if (last > half) reader.Fail("the coin row runs past the chunk's end");
     }
-    if ((kind == PieceKind::train || kind == PieceKind::ramp) && piece.length <= 0.0f)
+    if ((kind == PieceKind::train || kind == PieceKind::ramp || kind == PieceKind::trap) && piece.length <= 0.0f)
         reader.Fail("length must be positive");
+    if (kind == PieceKind::trap && (piece.z - 0.5f * piece.length < -half || piece.z + 0.5f * piece.length > half))
+        reader.Fail("the trap runs past the chunk's ends");
     return piece;
 }
 
@@ -164,6 +172,7 @@ const std::map<std::string, PieceKind, std::less<>>& PieceKinds() {
     static const std::map<std::string, PieceKind, std::less<>> kKinds{
         {"sides", PieceKind::sides}, {"coins", PieceKind::coins}, {"item", PieceKind::item}, {"low", PieceKind::low},
         {"high", PieceKind::high},   {"train", PieceKind::train}, {"ramp", PieceKind::ramp},
+        {"trap", PieceKind::trap},
     };
     return kKinds;
 }
@@ -232,9 +241,16 @@ ChunkTemplate ParseChunk(std::string_view text, const std::string& file) {
             chunk.scenery = style->second;
         } else if (keyword == "menu") {
             chunk.supportMenu = reader.Bool(reader.Value(), "menu");
+        } else if (keyword == "bonus") {
+            if (!chunk.pieces.empty()) reader.Fail("\"bonus\" must come before the objects");
+            chunk.bonusRoad = reader.Bool(reader.Value(), "bonus");
         } else if (const auto kind = PieceKinds().find(keyword); kind != PieceKinds().end()) {
             if (!lengthSet) reader.Fail("\"length\" must come before the objects");
             chunk.pieces.push_back(ParsePiece(reader, line, kind->second, chunk.length));
+            const ChunkPiece& piece = chunk.pieces.back();
+            const bool bonusOnly = piece.kind == PieceKind::trap ||
+                                   (piece.kind == PieceKind::item && piece.item == TypeItems::boxBonus);
+            if (bonusOnly && !chunk.bonusRoad) reader.Fail("traps and reward boxes belong to bonus-road chunks (bonus yes)");
         } else {
             reader.Fail("unknown keyword \"" + keyword + "\"");
         }

@@ -14,7 +14,7 @@
 
 namespace lw {
 
-enum class PieceKind { sides, coins, item, low, high, train, ramp };
+enum class PieceKind { sides, coins, item, low, high, train, ramp, trap };
 
 // One object line of a chunk file; positions are local to the chunk centre.
 struct ChunkPiece {
@@ -23,7 +23,7 @@ struct ChunkPiece {
     int lane = 0;
     float z = 0.0f;
     float y = 0.0f;       // height of the item or of the coin row's base
-    float length = 0.0f;  // trains and ramps
+    float length = 0.0f;  // trains, ramps and traps
     int count = 1;        // coins in a row
     float step = 3.0f;    // spacing of a row's coins
     float arc = 0.0f;     // height of a row's arc above its base
@@ -31,6 +31,7 @@ struct ChunkPiece {
     int show = 100;       // percentShow
     float speed = 0.0f;   // speedMove of a vehicle
     int horn = 100;       // percentPlay of a vehicle's horn
+    int chance = 100;     // percentPlay of a trap
     bool standby = false; // only shown as another object's alternative
     bool air = false;     // heightItem
     std::string id;
@@ -46,6 +47,7 @@ struct ChunkTemplate {
     float speedRanAlways = 0.0f;
     bool supportMenu = true;
     SceneryStyle scenery = SceneryStyle::city;
+    bool bonusRoad = false;  // a piece of the bonus road: its own bed, with traps
     std::vector<ChunkPiece> pieces;
 };
 
@@ -86,5 +88,6 @@ inline constexpr float kHighBarrierTop = 3.6f;
 inline constexpr float kTrainHeight = 4.5f;
 inline constexpr float kTrainWidth = 3.6f;
 inline constexpr float kSideWallX = 8.0f;
+inline constexpr float kTrapLength = 10.0f;
 
 }  // namespace lw

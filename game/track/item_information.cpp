@@ -2,8 +2,8 @@
 #include "game/track/item_information.h"
 
 #include "engine/core/world.h"
-#include "game/core/item_add_hero.h"
 #include "game/core/modules.h"
+#include "game/track/goal_templates.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/start_rules.h"
 
@@ -79,7 +79,7 @@ void ItemInformation::ShowModel(GameObject* model) {
         Object().SetActive(false);
         return;
     }
-    GameObject& copy = CopyObjectTree(*model, &Object());
+    GameObject& copy = CopyModelTree(*model, &Object());
     copy.SetLocalPosition(Vec3(0.0f));
     copy.SetActive(true);
     meshShow = copy.Ref();

@@ -298,6 +298,9 @@ void TerrainController::ResetTerrain() {
 
 void TerrainController::SetNewScene(int indexScene) {
     TakeOrigins();
+    // A bonus road given up while it was still being laid gives its speed back.
+    CancelInvoke("UpdateSpeedBack");
+    if (runFront_ < 0) Modules::speedGame = oldSpeedGame_;
     SetShown(Modules::panelFakeCity, true);
     maxShowTerrainFront = originMaxShowFront_;
     maxShowTerrainBack = originMaxShowBack_;

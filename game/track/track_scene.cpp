@@ -8,6 +8,7 @@
 #include "engine/graphics/scene_graphics.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
+#include "game/track/bonus_road_down.h"
 #include "game/track/item_information.h"
 #include "game/track/track_layers.h"
 #include "game/track/scenery_meshes.h"
@@ -156,6 +157,30 @@ void RegisterTrackFields(FieldRegistry& registry, ObjectRef mainCamera) {
         const TerrainController* t = terrain();
         return t ? nlohmann::json(t->scoreText) : nlohmann::json(nullptr);
     });
+    // Trap pieces of the shown chunks that have been set off since shown.
+    registry.Add("track.trapsTriggered", [terrain] {
+        int count = 0;
+        if (const TerrainController* t = terrain())
+            for (const ObjectRef& chunk : t->listShowTerrain)
+                if (const GameObject* chunkObject = chunk.Get())
+                    if (const GameObject* displays = chunkObject->FindChild("Displays"))
+                        for (const ObjectRef& piece : displays->Children()) {
+                            const GameObject* coll = piece ? piece->FindChild("Coll") : nullptr;
+                            const auto* trap = coll ? coll->GetBehaviour<BonusRoadDown>() : nullptr;
+                            if (trap && trap->Triggered()) ++count;
+                        }
+        return nlohmann::json(count);
+    });
+    // For scripts: every shown chunk goes, leaving a gap under the hero.
+    registry.Add(
+        "debug.clearTrack", [] { return nlohmann::json(""); },
+        [terrain](const std::string&) -> std::string {
+            TerrainController* t = terrain();
+            if (!t) return "no track";
+            for (const ObjectRef& chunk : t->listShowTerrain)
+                if (GameObject* o = chunk.Get()) o->SetActive(false);
+            return {};
+        });
 }
 
 }  // namespace lw

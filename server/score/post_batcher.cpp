@@ -1,5 +1,7 @@
-// The batcher's writer thread: take everything queued, commit it as one
-// transaction, then acknowledge each post.
+// The batcher's two threads. The applier takes everything queued and applies
+// it unsynced; the syncer takes everything applied, syncs once and answers.
+// When no post comes for a moment the applier commits, so that other
+// processes see the posts.
 #include "server/score/post_batcher.h"
 
 #include <algorithm>
@@ -8,10 +10,15 @@
 #include <stdexcept>
 
 namespace lw::score {
+namespace {
+
+constexpr auto kQuietCommit = std::chrono::milliseconds(100);
+
+}  // namespace
 
 PostBatcher::PostBatcher(ScoreStore& store, std::size_t maxBatch, std::function<void()> afterCommit)
     : store_(store), maxBatch_(maxBatch < 1 ? 1 : maxBatch), afterCommit_(std::move(afterCommit)),
-      thread_([this] { Run(); }) {}
+      applier_([this] { Apply(); }), syncer_([this] { Sync(); }) {}
 
 PostBatcher::~PostBatcher() { Stop(); }
 
@@ -19,9 +26,9 @@ bool PostBatcher::Submit(ScorePost post, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
-        queue_.push_back({std::move(post), std::move(done)});
+        queue_.push_back({std::move(post), std::move(done), std::nullopt});
     }
-    wake_.notify_one();
+    wakeApplier_.notify_one();
     return true;
 }
 
@@ -30,18 +37,35 @@ void PostBatcher::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    wakeApplier_.notify_one();
+    if (applier_.joinable()) applier_.join();
+    if (syncer_.joinable()) syncer_.join();
 }
 
-void PostBatcher::Run() {
+void PostBatcher::Apply() {
     std::vector<Pending> batch;
     std::vector<ScorePost> posts;
+    bool uncommitted = false;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
+            const auto ready = [this] { return stopping_ || !queue_.empty(); };
+            if (uncommitted && !wakeApplier_.wait_for(lock, kQuietCommit, ready)) {
+                lock.unlock();
+                try {
+                    store_.CommitPosts();
+                } catch (const std::runtime_error& e) {
+                    std::fprintf(stderr, "laneway-score: commit failed: %s\n", e.what());
+                }
+                uncommitted = false;
+                continue;
+            }
+            wakeApplier_.wait(lock, ready);
+            if (queue_.empty()) {
+                applierDone_ = true;
+                wakeSyncer_.notify_one();
+                return;
+            }
             const std::size_t count = std::min(queue_.size(), maxBatch_);
             batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.begin() + count));
             queue_.erase(queue_.begin(), queue_.begin() + count);
@@ -50,15 +74,57 @@ void PostBatcher::Run() {
         for (Pending& pending : batch) posts.push_back(std::move(pending.post));
         std::vector<PostOutcome> outcomes;
         try {
-            outcomes = store_.ApplyPosts(posts);
+            outcomes = store_.ApplyPostsUnsynced(posts);
+            uncommitted = true;
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "laneway-score: batch of %zu posts failed: %s\n", posts.size(), e.what());
         }
-        if (!outcomes.empty()) afterCommit_();
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            batch[i].done(outcomes.empty() ? std::nullopt : std::optional(outcomes[i]));
+        for (std::size_t i = 0; i < outcomes.size(); ++i) batch[i].outcome = outcomes[i];
+        {
+            std::lock_guard lock(mutex_);
+            std::move(batch.begin(), batch.end(), std::back_inserter(applied_));
         }
         batch.clear();
+        wakeSyncer_.notify_one();
+    }
+}
+
+void PostBatcher::Sync() {
+    std::vector<Pending> synced;
+    std::vector<Done> dones;
+    std::vector<std::optional<PostOutcome>> outcomes;
+    std::size_t lastGroup = 0;
+    auto lastSync = std::chrono::steady_clock::duration::zero();
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wakeSyncer_.wait(lock, [this] { return applierDone_ || !applied_.empty(); });
+            // Clients just answered send their next posts at once: wait for
+            // as many as the last sync answered, for at most half a sync, so
+            // that they share the next sync instead of splitting over two.
+            wakeSyncer_.wait_for(lock, lastSync / 2, [&] { return applierDone_ || applied_.size() >= lastGroup; });
+            if (applied_.empty()) return;
+            synced.swap(applied_);
+        }
+        bool durable = true;
+        const auto begin = std::chrono::steady_clock::now();
+        try {
+            store_.SyncPosts();
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "laneway-score: sync of %zu posts failed: %s\n", synced.size(), e.what());
+            durable = false;
+        }
+        lastSync = std::chrono::steady_clock::now() - begin;
+        lastGroup = synced.size();
+        dones.clear();
+        outcomes.clear();
+        for (Pending& pending : synced) {
+            dones.push_back(std::move(pending.done));
+            outcomes.push_back(durable ? pending.outcome : std::nullopt);
+        }
+        synced.clear();
+        if (std::any_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.has_value(); })) afterCommit_();
+        for (std::size_t i = 0; i < dones.size(); ++i) dones[i](outcomes[i]);
     }
 }
 

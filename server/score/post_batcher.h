@@ -1,7 +1,9 @@
-// Gathers the posts that arrive while a commit is running and applies them in
-// the next transaction, so that many concurrent posts share one disk sync.
+// Gathers the posts that arrive while earlier ones are applied and synced,
+// so that many concurrent posts share one disk sync. One thread applies
+// batches, another syncs them: the next batch applies during the sync.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -16,11 +18,11 @@ namespace lw::score {
 
 class PostBatcher {
 public:
-    // Called on the batcher's thread after the post's batch committed, or
-    // with nothing when the batch failed.
+    // Called on the syncing thread once the post is on disk, or with nothing
+    // when its batch failed.
     using Done = std::function<void(std::optional<PostOutcome>)>;
 
-    // `afterCommit` runs after each committed batch, before any Done.
+    // `afterCommit` runs after each synced group of batches, before any Done.
     PostBatcher(ScoreStore& store, std::size_t maxBatch, std::function<void()> afterCommit);
     ~PostBatcher();
     PostBatcher(const PostBatcher&) = delete;
@@ -28,25 +30,31 @@ public:
 
     // False, and `done` is never called, once Stop() has begun.
     bool Submit(ScorePost post, Done done);
-    // Applies what is queued, then ends the thread.
+    // Applies and syncs what is queued, then ends both threads.
     void Stop();
 
 private:
     struct Pending {
         ScorePost post;
         Done done;
+        std::optional<PostOutcome> outcome;
     };
 
-    void Run();
+    void Apply();
+    void Sync();
 
     ScoreStore& store_;
     std::size_t maxBatch_;
     std::function<void()> afterCommit_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Pending> queue_;
+    std::condition_variable wakeApplier_;
+    std::condition_variable wakeSyncer_;
+    std::vector<Pending> queue_;    // waiting to be applied
+    std::vector<Pending> applied_;  // waiting for a sync
     bool stopping_ = false;
-    std::thread thread_;
+    bool applierDone_ = false;
+    std::thread applier_;
+    std::thread syncer_;
 };
 
 }  // namespace lw::score

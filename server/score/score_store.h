@@ -28,11 +28,22 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
-    // Applies `posts` in order in one transaction and returns the outcome of
-    // each once it has committed. A post with a key applies only if no stored
-    // post of its id had that key; a refused post does not store its key. Throws std::runtime_error when the
-    // transaction fails; nothing of it is then applied.
+    // Applies `posts` in order and returns the outcome of each once they are
+    // on disk and seen by other processes. A post with a key applies only if
+    // no stored post of its id had that key; a refused post does not store
+    // its key. Throws std::runtime_error when the posts cannot be applied;
+    // none of them is then applied.
     virtual std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) = 0;
+
+    // The batcher's split of ApplyPosts: the outcomes hold for this process
+    // at once but are on disk only when a SyncPosts that began after the call
+    // returns. SyncPosts may run on another thread beside the other calls;
+    // CommitPosts lets other processes see what was applied.
+    virtual std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts) {
+        return ApplyPosts(posts);
+    }
+    virtual void SyncPosts() {}
+    virtual void CommitPosts() {}
 
     // At most `limit` rows, best first. `country` counts for country lists only.
     virtual std::vector<ScoreRow> Ranked(ListKind kind, std::string_view country, int limit) = 0;

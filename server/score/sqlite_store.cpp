@@ -1,15 +1,28 @@
-// The SQLite backend: WAL journal, full sync so that a commit is on disk before
-// any post is acknowledged, one connection for writes and one for reads.
+// The SQLite backend: posts apply to one long transaction, committed every
+// few seconds with a full sync; until then the post journal holds them,
+// synced before any post is answered. Each open store has a journal of its
+// own; one left by a store that ended without committing is replayed.
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 
+#include "server/score/post_journal.h"
 #include "server/score/score_store.h"
 
 namespace lw::score {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A commit writes and syncs every page the transaction touched, once for all
+// the posts of a few seconds; its flush also slows the journal's syncs, so
+// it should come rarely. At most this much journal is replayed after a crash.
+constexpr auto kCommitEvery = std::chrono::seconds(5);
+constexpr std::uint64_t kJournalBytes = 64u << 20;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players (
@@ -22,10 +35,11 @@ CREATE TABLE IF NOT EXISTS players (
     lose INTEGER NOT NULL,
     fail INTEGER NOT NULL,
     secret_hash TEXT
-);
+) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id);
-CREATE INDEX IF NOT EXISTS players_by_wins ON players (win DESC, lose, id);
+CREATE INDEX IF NOT EXISTS players_with_wins ON players (win DESC, lose, id) WHERE win > 0;
+DROP INDEX IF EXISTS players_by_wins;
 CREATE TABLE IF NOT EXISTS post_keys (
     id TEXT NOT NULL,
     key TEXT NOT NULL,
@@ -33,24 +47,39 @@ CREATE TABLE IF NOT EXISTS post_keys (
     PRIMARY KEY (id, key)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS post_keys_by_age ON post_keys (at);
+CREATE TABLE IF NOT EXISTS journals (
+    name TEXT PRIMARY KEY,
+    generation INTEGER NOT NULL
+) WITHOUT ROWID;
 )";
+
+// A journal's batches are not in the database yet while its row holds the
+// generation the journal was started with.
+constexpr const char* kAddJournal = "INSERT INTO journals (name, generation) VALUES (?1, 0)";
+constexpr const char* kSetGeneration = "UPDATE journals SET generation = ?2 WHERE name = ?1";
+constexpr const char* kFindJournal = "SELECT generation FROM journals WHERE name = ?1";
+constexpr const char* kDropJournal = "DELETE FROM journals WHERE name = ?1";
 
 constexpr const char* kTakeKey = "INSERT INTO post_keys (id, key, at) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
 constexpr const char* kGiveBackKey = "DELETE FROM post_keys WHERE id = ?1 AND key = ?2 AND at = ?3";
 constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 
 // The WHERE clause refuses the update of an id bound to another secret (or
-// posted without one), in the same statement that would change it.
+// posted without one), in the same statement that would change it. The
+// indexed columns change in statements of their own, run only for an
+// accepted post and writing only when a value moves: most posts then leave
+// the indexes alone.
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)
+VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7)
 ON CONFLICT (id) DO UPDATE SET
-    name = excluded.name, avatar = excluded.avatar, country = excluded.country,
-    score = MAX(players.score, excluded.score),
-    win = players.win + excluded.win, lose = players.lose + excluded.lose, fail = players.fail + excluded.fail,
+    name = excluded.name, avatar = excluded.avatar, fail = players.fail + excluded.fail,
     secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
 WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
 )";
+constexpr const char* kRank =
+    "UPDATE players SET score = MAX(score, ?2), country = ?3 WHERE id = ?1 AND (score < ?2 OR country <> ?3)";
+constexpr const char* kAddRaces = "UPDATE players SET win = win + ?2, lose = lose + ?3 WHERE id = ?1";
 
 constexpr const char* kWorld = "SELECT name, avatar, score FROM players ORDER BY score DESC, id LIMIT ?1";
 constexpr const char* kCountry =
@@ -104,34 +133,94 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+std::int64_t WallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string RandomName() {
+    std::random_device device;
+    std::mt19937_64 random((std::uint64_t{device()} << 32) ^ device());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name(16, '0');
+    for (char& c : name) c = kHex[random() % 16];
+    return name;
+}
+
 class SqliteStore final : public ScoreStore {
 public:
     explicit SqliteStore(const std::filesystem::path& file)
-        : writer_(Prepared(file)), reader_(file), upsert_(writer_.db, kUpsert), takeKey_(writer_.db, kTakeKey),
-          giveBackKey_(writer_.db, kGiveBackKey), forgetKeys_(writer_.db, kForgetKeys), world_(reader_.db, kWorld),
-          country_(reader_.db, kCountry), wins_(reader_.db, kWins) {}
-
-    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
-        std::lock_guard lock(writeMutex_);
-        writer_.Exec("BEGIN IMMEDIATE");
+        : db_(Prepared(file)), upsert_(db_.db, kUpsert), rank_(db_.db, kRank), addRaces_(db_.db, kAddRaces),
+          takeKey_(db_.db, kTakeKey), giveBackKey_(db_.db, kGiveBackKey), forgetKeys_(db_.db, kForgetKeys),
+          addJournal_(db_.db, kAddJournal), setGeneration_(db_.db, kSetGeneration), findJournal_(db_.db, kFindJournal),
+          dropJournal_(db_.db, kDropJournal), world_(db_.db, kWorld), country_(db_.db, kCountry), wins_(db_.db, kWins) {
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        const std::string prefix = file.filename().string() + "-posts-";
+        journalName_ = prefix + RandomName();
+        journal_ = PostJournal::Open(folder / journalName_);
+        if (!journal_) throw std::runtime_error("post journal " + journalName_ + " is in use");
+        std::lock_guard lock(mutex_);
+        Begin();
         try {
-            const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count();
-            Run(forgetKeys_.get(), [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, now - kPostKeySeconds); });
-            std::vector<PostOutcome> outcomes;
-            outcomes.reserve(posts.size());
-            for (const ScorePost& post : posts) outcomes.push_back(Apply(post, now));
-            writer_.Exec("COMMIT");
-            return outcomes;
+            std::vector<std::unique_ptr<PostJournal>> replayed = ReplayLeftJournals(folder, prefix);
+            Run(addJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
+            Commit();
+            for (const auto& left : replayed) std::filesystem::remove(left->File());
         } catch (...) {
-            sqlite3_exec(writer_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Rollback();
+            std::filesystem::remove(journal_->File());
             throw;
         }
     }
 
+    // Commits and forgets the journal; when that fails, the journal is left
+    // for the next open to replay.
+    ~SqliteStore() override {
+        std::lock_guard lock(mutex_);
+        try {
+            if (!open_) Begin();
+            Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
+            db_.Exec("COMMIT");
+            open_ = false;
+            std::filesystem::remove(journal_->File());
+        } catch (const std::exception& e) {
+            Rollback();
+            std::fprintf(stderr, "laneway-score: closing the store: %s\n", e.what());
+        }
+    }
+
+    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+        std::vector<PostOutcome> outcomes = ApplyPostsUnsynced(posts);
+        CommitPosts();
+        return outcomes;
+    }
+
+    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts) override {
+        std::lock_guard lock(mutex_);
+        if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
+        // A journal whose restart failed is started again before it takes a batch.
+        if (journal_->Generation() != generation_) journal_->Restart(generation_);
+        if (!open_) Begin();
+        const std::int64_t now = WallSeconds();
+        try {
+            std::vector<PostOutcome> outcomes = ApplyBatch(posts, now);
+            journal_->Append(now, posts);
+            return outcomes;
+        } catch (...) {
+            Restore();
+            throw;
+        }
+    }
+
+    void SyncPosts() override { journal_->Sync(); }
+
+    void CommitPosts() override {
+        std::lock_guard lock(mutex_);
+        if (open_) Commit();
+    }
+
+    // Reads share the writer's connection, so they see every applied post.
     std::vector<ScoreRow> Ranked(ListKind kind, std::string_view country, int limit) override {
-        std::lock_guard lock(readMutex_);
+        std::lock_guard lock(mutex_);
         sqlite3_stmt* stmt = kind == ListKind::World ? world_.get() : kind == ListKind::Country ? country_.get() : wins_.get();
         sqlite3_reset(stmt);
         sqlite3_bind_int(stmt, 1, limit);
@@ -143,17 +232,93 @@ public:
                             reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), sqlite3_column_int64(stmt, 2)});
         }
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite read: ") + sqlite3_errmsg(reader_.db));
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite read: ") + sqlite3_errmsg(db_.db));
         return rows;
     }
 
 private:
-    // The schema must exist before the reader prepares its statements.
+    // The schema must exist before statements are prepared.
     static const std::filesystem::path& Prepared(const std::filesystem::path& file) {
         Connection setup(file);
         setup.Exec("PRAGMA journal_mode=WAL");
         setup.Exec(kSchema);
         return file;
+    }
+
+    // Each transaction first forgets the keys that have aged out.
+    void Begin() {
+        db_.Exec("BEGIN IMMEDIATE");
+        open_ = true;
+        began_ = Clock::now();
+        Run(forgetKeys_.get(), [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, WallSeconds() - kPostKeySeconds); });
+    }
+
+    void Rollback() {
+        if (!sqlite3_get_autocommit(db_.db)) sqlite3_exec(db_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        open_ = false;
+    }
+
+    // Commits with a full sync, then empties the journal: the database now
+    // holds its batches.
+    void Commit() {
+        try {
+            Run(setGeneration_.get(), [&](sqlite3_stmt* stmt) {
+                BindText(stmt, 1, journalName_);
+                sqlite3_bind_int64(stmt, 2, static_cast<std::int64_t>(generation_ + 1));
+            });
+            db_.Exec("COMMIT");
+        } catch (...) {
+            Restore();
+            throw;
+        }
+        open_ = false;
+        ++generation_;
+        try {
+            journal_->Restart(generation_);
+        } catch (const std::runtime_error& e) {
+            // Its old generation is never replayed; the next batch tries again.
+            std::fprintf(stderr, "laneway-score: %s\n", e.what());
+        }
+    }
+
+    // After a failed write the transaction is rolled back and the journal's
+    // batches, which had all applied before, are applied again.
+    void Restore() {
+        Rollback();
+        Begin();
+        for (const JournalBatch& batch : journal_->ReadBatches()) ApplyBatch(batch.posts, batch.now);
+    }
+
+    // Applies the batches of journals whose stores ended without committing
+    // them, and forgets those journals; they are removed after the commit.
+    std::vector<std::unique_ptr<PostJournal>> ReplayLeftJournals(const std::filesystem::path& folder,
+                                                                 const std::string& prefix) {
+        std::vector<std::unique_ptr<PostJournal>> replayed;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(prefix) || name == journalName_) continue;
+            std::unique_ptr<PostJournal> left = PostJournal::Open(entry.path());
+            if (!left) continue;  // its store is still open
+            std::int64_t generation = -1;
+            sqlite3_stmt* find = findJournal_.get();
+            sqlite3_reset(find);
+            BindText(find, 1, name);
+            if (sqlite3_step(find) == SQLITE_ROW) generation = sqlite3_column_int64(find, 0);
+            sqlite3_reset(find);
+            if (generation == static_cast<std::int64_t>(left->Generation())) {
+                for (const JournalBatch& batch : left->ReadBatches()) ApplyBatch(batch.posts, batch.now);
+            }
+            Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, name); });
+            replayed.push_back(std::move(left));
+        }
+        return replayed;
+    }
+
+    std::vector<PostOutcome> ApplyBatch(const std::vector<ScorePost>& posts, std::int64_t now) {
+        std::vector<PostOutcome> outcomes;
+        outcomes.reserve(posts.size());
+        for (const ScorePost& post : posts) outcomes.push_back(Apply(post, now));
+        return outcomes;
     }
 
     // Runs a writing statement once, its parameters bound by `bind`; returns the rows it changed.
@@ -163,8 +328,8 @@ private:
         bind(stmt);
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite write: ") + sqlite3_errmsg(writer_.db));
-        return sqlite3_changes(writer_.db);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite write: ") + sqlite3_errmsg(db_.db));
+        return sqlite3_changes(db_.db);
     }
 
     PostOutcome Apply(const ScorePost& post, std::int64_t now) {
@@ -180,22 +345,34 @@ private:
     }
 
     PostOutcome Upsert(const ScorePost& post) {
+        const auto bindId = [&](sqlite3_stmt* stmt) { BindText(stmt, 1, post.idUser); };
         const int changed = Run(upsert_.get(), [&](sqlite3_stmt* stmt) {
-            BindText(stmt, 1, post.idUser);
+            bindId(stmt);
             BindText(stmt, 2, post.name);
             BindText(stmt, 3, post.avatar);
             BindText(stmt, 4, post.country);
             sqlite3_bind_int64(stmt, 5, post.score);
-            sqlite3_bind_int64(stmt, 6, post.win);
-            sqlite3_bind_int64(stmt, 7, post.lose);
-            sqlite3_bind_int64(stmt, 8, post.fail);
+            sqlite3_bind_int64(stmt, 6, post.fail);
             if (post.secretHash.empty()) {
-                sqlite3_bind_null(stmt, 9);
+                sqlite3_bind_null(stmt, 7);
             } else {
-                BindText(stmt, 9, post.secretHash);
+                BindText(stmt, 7, post.secretHash);
             }
         });
-        return changed == 1 ? PostOutcome::Stored : PostOutcome::Refused;
+        if (changed != 1) return PostOutcome::Refused;
+        Run(rank_.get(), [&](sqlite3_stmt* stmt) {
+            bindId(stmt);
+            sqlite3_bind_int64(stmt, 2, post.score);
+            BindText(stmt, 3, post.country);
+        });
+        if (post.win > 0 || post.lose > 0) {
+            Run(addRaces_.get(), [&](sqlite3_stmt* stmt) {
+                bindId(stmt);
+                sqlite3_bind_int64(stmt, 2, post.win);
+                sqlite3_bind_int64(stmt, 3, post.lose);
+            });
+        }
+        return PostOutcome::Stored;
     }
 
     struct WriterConnection : Connection {
@@ -206,17 +383,26 @@ private:
         }
     };
 
-    std::mutex writeMutex_;
-    std::mutex readMutex_;
-    WriterConnection writer_;
-    Connection reader_;
+    std::mutex mutex_;
+    WriterConnection db_;
     Statement upsert_;
+    Statement rank_;
+    Statement addRaces_;
     Statement takeKey_;
     Statement giveBackKey_;
     Statement forgetKeys_;
+    Statement addJournal_;
+    Statement setGeneration_;
+    Statement findJournal_;
+    Statement dropJournal_;
     Statement world_;
     Statement country_;
     Statement wins_;
+    std::string journalName_;
+    std::unique_ptr<PostJournal> journal_;
+    std::uint64_t generation_ = 0;
+    bool open_ = false;
+    Clock::time_point began_;
 };
 
 }  // namespace

@@ -3,5 +3,6 @@
 set -euo pipefail
 game=$1 script=$2
 store=$(mktemp -d)
-trap 'rm -rf "$store"' EXIT
+source "$(dirname "$0")/stub_browser.sh"
+trap 'rm -rf "$store" "$stub"' EXIT
 "$game" --headless --seed 1 --store "$store" --device-id TESTDEVICE01 --script "$script"

@@ -27,6 +27,8 @@ TEST(Script, BadLinesNameFileAndLine) {
         {"expect x ==\n", "s.lw:1: usage: expect FIELD OP VALUE"},
         {"set x\n", "s.lw:1: usage: set FIELD VALUE"},
         {"click\n", "s.lw:1: usage: click NAME"},
+        {"slide SliderSensitivity\n", "s.lw:1: usage: slide NAME VALUE"},
+        {"slide SliderSensitivity half\n", "s.lw:1: slide needs a number, got half"},
         {"step 0.1s\n", "s.lw:1: step needs seconds from 0 to 60, got 0.1s"},
         {"step -1\n", "s.lw:1: step needs seconds from 0 to 60, got -1"},
         {"touch press 1 2\n", "s.lw:1: touch must be down, move or up"},
@@ -97,6 +99,10 @@ struct FakeHost : ScriptHost {
     void PressKey(const std::string&) override {}
     std::string Click(const std::string& w) override { return w == "ButtonPlay" ? "" : "no active widget " + w; }
     std::vector<std::string> ClickableWidgets() override { return {"ButtonPlay"}; }
+    std::string Slide(const std::string& w, float v) override {
+        log << "slide " << w << " " << v << " ";
+        return w == "SliderSensitivity" ? "" : "no active slider " + w;
+    }
     std::string Screenshot(const std::string&) override { return "screenshots need a window"; }
     nlohmann::ordered_json Dump() override { return fields.Dump(); }
     FieldRegistry& Fields() override { return fields; }
@@ -112,7 +118,8 @@ TEST(Script, RunReportsTheFailingLine) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"wait 10\nexpect frame == 10\nswipe up\nclick ButtonPlay\nwidgets\n", 0, ""},
+        {"wait 10\nexpect frame == 10\nswipe up\nclick ButtonPlay\nwidgets\nslide SliderSensitivity 0.605\n", 0, ""},
+        {"slide Nope 0.5\n", 2, "s:1: no active slider Nope"},
         {"wait 2\nexpect frame > 2\n", 1, "s:2: expect frame > 2 failed: frame is 2"},
         {"click Nope\n", 2, "s:1: no active widget Nope"},
         {"expect missing == 1\n", 2, "s:1: unknown field: missing"},

@@ -42,6 +42,25 @@ TEST_F(DeploymentSettingsTest, FileEntriesOverrideOnlyWhatTheyName) {
     }
 }
 
+TEST_F(DeploymentSettingsTest, RoomServicesComeAsAListFromFileOrOneFromTheCommandLine) {
+    using List = std::vector<std::string>;
+    const struct { const char* content; List rooms; } cases[] = {
+        {R"({"rooms": ["10.0.0.5:5055", "10.0.0.6:5055"]})", {"10.0.0.5:5055", "10.0.0.6:5055"}},
+        {R"({"rooms": []})", {"127.0.0.1:5055"}},
+        {R"({"rooms": "10.0.0.5:5055"})", {"127.0.0.1:5055"}},
+        {R"({"rooms": ["10.0.0.5:5055", 7]})", {"127.0.0.1:5055"}},
+        {R"({"gameName": "Lanes"})", {"127.0.0.1:5055"}},
+    };
+    for (const auto& c : cases) {
+        const auto file = folder_.Path() / "config.json";
+        test::WriteFile(file, c.content);
+        EXPECT_EQ(LoadDeploymentSettings(file).rooms, c.rooms) << c.content;
+    }
+    DeploymentSettings fromFile;
+    fromFile.rooms = {"10.0.0.5:5055", "10.0.0.6:5055"};
+    EXPECT_EQ(ApplyDeploymentOptions(fromFile, {"--rooms=192.168.1.9:6000"}).rooms, List{"192.168.1.9:6000"});
+}
+
 TEST_F(DeploymentSettingsTest, OptionsWinAndLinksFollowTheBaseThroughResets) {
     const DeploymentSettings settings =
         ApplyDeploymentOptions({}, {"--score-service=http://10.0.0.2:9000", "--game-name=Demo", "--other=1"});

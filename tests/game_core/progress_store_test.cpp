@@ -112,6 +112,17 @@ TEST_F(ProgressStoreTest, EditedOrForeignValuesReadAsDefaults) {
     EXPECT_EQ(M::totalSkis, 5) << "a store copied from another device";
 }
 
+TEST_F(ProgressStoreTest, StoredSensitivityIsClampedToTheSlidersRange) {
+    const struct { const char* text; int read; } cases[] = {{"250", 100}, {"-7", 0}, {"0", 0}, {"100", 100}, {"37", 37}};
+    for (const auto& c : cases) {
+        SetUp();
+        SaveLoadData::SaveData("SaveSensitivity", c.text, true);
+        Relaunch();
+        EXPECT_EQ(M::valueSensitivity, c.read) << c.text;
+        TearDown();
+    }
+}
+
 TEST_F(ProgressStoreTest, CheckedValuesThatAreNotIntsReadAsDefaults) {
     const struct { const char* key; const char* text; std::function<int()> field; int fallback; } cases[] = {
         {"SaveCoin", "12a", [] { return M::totalCoin; }, 0},

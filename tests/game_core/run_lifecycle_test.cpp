@@ -403,7 +403,7 @@ TEST_F(RunLifecycleTest, ResetBringsBackANewRun) {
     EXPECT_EQ(Shown(xPoint), "x1");
     EXPECT_EQ(M::stepGuide, 0);
     EXPECT_TRUE(guideText.ActiveSelf());
-    EXPECT_EQ(Shown(guideText), "Swipe left");
+    EXPECT_EQ(Shown(guideText), "playSwipeLeft") << "the localised first step (the key itself without a table)";
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 1e-4f);
     EXPECT_FALSE(Visible(guideIcon));
 

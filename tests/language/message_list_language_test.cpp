@@ -73,9 +73,13 @@ TEST_F(MessageListLanguageTest, OffersEveryLanguageInItsOwnNameAndFont) {
 TEST_F(MessageListLanguageTest, ReopeningRebuildsInsteadOfAdding) {
     dialog_->StartShowMessage();
     dialog_->StartShowMessage();
-    const ui::Widget* list = dialog_->Root().FindChild("ContentList");
-    EXPECT_EQ(list->Children().size(), 11u);
+    ui::Widget* list = dialog_->Root().FindChild("ContentList");
+    EXPECT_EQ(list->Children().size(), 12u) << "the hidden template and one row per language";
     EXPECT_EQ(dialog_->Rows().size(), 11u);
+    // Rows are named by their language's code, so a script can choose one.
+    EXPECT_EQ(dialog_->RowWidget(6).name, "LanguageSA");
+    EXPECT_EQ(dialog_->RowWidget(0).name, "LanguageEN");
+    EXPECT_FALSE(list->FindChild("Item")->active);
 }
 
 TEST_F(MessageListLanguageTest, ChoosingALanguageSwitchesSavesRefreshesAndCloses) {

@@ -76,6 +76,25 @@ protected:
         auto* text = WidgetOf<ui::Text>(ref);
         return text ? text->content : "?";
     }
+    // What count-up texts settle on: each starts from 0 and only goes up.
+    std::vector<std::string> CountedUp(const std::vector<ObjectRef>& texts) {
+        std::vector<int> last;
+        for (const ObjectRef& t : texts) {
+            last.push_back(std::stoi(TextOf(t)));
+            EXPECT_EQ(last.back(), 0) << "a count-up starts from nothing";
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const int now = std::stoi(TextOf(texts[i]));
+                EXPECT_GE(now, last[i]) << "and only goes up";
+                last[i] = now;
+            }
+        }
+        std::vector<std::string> settled;
+        for (const ObjectRef& t : texts) settled.push_back(TextOf(t));
+        return settled;
+    }
     // Other players, posted through a second client.
     void Seed(const std::vector<std::pair<std::string, float>>& players, const std::string& country) {
         for (std::size_t i = 0; i < players.size(); ++i) {
@@ -109,9 +128,8 @@ TEST_F(OnlinePagesTest, AfterARunThePagePostsAndShowsTheRankedLists) {
     Modules::totalCoin = 90;
     Open(true);
     PageAchievement& page = *pages_.achievement;
-    EXPECT_EQ(TextOf(page.textHighScore), "1200");
-    EXPECT_EQ(TextOf(page.textHighCoin), "40");
     EXPECT_FALSE(Modules::showScorePlay);
+    EXPECT_EQ(CountedUp({page.textHighScore, page.textHighCoin}), (std::vector<std::string>{"1200", "40"}));
     ASSERT_TRUE(FramesUntil([&] { return page.world.shownNames.size() == 3 && page.country.shownNames.size() == 3; }));
     EXPECT_TRUE(page.statusPost);
     EXPECT_EQ(page.world.shownNames, (std::vector<std::string>{"Zed", "Me", "Amy"}));
@@ -152,10 +170,11 @@ TEST_F(OnlinePagesTest, TheDoubleCoinOfferBlinksAfterARunAndPaysOnceSavedAtOnce)
     platform_.videoEarnsReward = true;
     page.DoubleCoins();
     EXPECT_EQ(Modules::itemBonusViewAds, "DoubleCoins");
+    EXPECT_EQ(platform_.lastVideoRequest, video::kDoubleCoins);
     EXPECT_EQ(Modules::totalCoin, 130);
     EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "130") << "saved at once";
-    EXPECT_EQ(TextOf(page.textHighCoin), "80");
     EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(CountedUp({page.textHighCoin}), (std::vector<std::string>{"80"})) << "twice the run's coins";
     page.CallReward(true);
     page.DoubleCoins();
     EXPECT_EQ(Modules::totalCoin, 130) << "paid at most once per run";
@@ -175,8 +194,7 @@ TEST_F(OnlinePagesTest, FromTheMenuThePageShowsTheBestAndADisabledOffer) {
     Modules::totalKey = 4;
     Open(false);
     PageAchievement& page = *pages_.achievement;
-    EXPECT_EQ(TextOf(page.textHighScore), "777");
-    EXPECT_EQ(TextOf(page.textHighCoin), "55");
+    EXPECT_EQ(CountedUp({page.textHighScore, page.textHighCoin}), (std::vector<std::string>{"777", "55"}));
     EXPECT_EQ(TextOf(page.textKey), "4");
     EXPECT_FALSE(WidgetOf<ui::Button>(page.doubleCoin)->interactable);
     EXPECT_EQ(WidgetOf<ui::Button>(page.doubleCoin)->color, page.colorBlinkCoinA);

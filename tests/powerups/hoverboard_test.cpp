@@ -1,6 +1,7 @@
 // The hoverboard: mounting from the stock, the crash it absorbs (and a second
-// hit during its close), the spare board on the character, the sparks of a
-// lane change and the looks the attached board carries over.
+// hit during its close), the spare board on the character and the chosen
+// board's look on it, the sparks of a lane change and the looks the
+// attached board carries over.
 #include "engine/graphics/scene_graphics.h"
 #include "game/runner/hoverboard.h"
 #include "tests/powerups/powerups_fixture.h"
@@ -132,6 +133,33 @@ TEST_F(PowerUpTest, AttachedModelsCarryTheirMeshesAndTrails) {
     EXPECT_NE(M::GetChildObject(rocket, "TankL")->GetBehaviour<MeshRenderer>(), nullptr);
     Frames(10);
     EXPECT_GT(emitter->LiveCount(), 0u);
+}
+
+// The spare board wears the chosen board's deck each time it is shown; a
+// code outside the catalogue leaves the look it had.
+TEST_F(PowerUpTest, TheSpareBoardWearsTheChosenBoard) {
+    GameObject* spare = SpareBoard(*hero_);
+    ASSERT_NE(spare, nullptr);
+    const auto Deck = [](const char* code) {
+        const GameObject* board = BoardTemplate(code).Get();
+        return board ? board->GetBehaviour<MeshRenderer>() : nullptr;
+    };
+    const auto Reshow = [spare] {
+        spare->SetActive(false);
+        spare->SetActive(true);
+    };
+    for (const char* code : {"006", "003", "001"}) {
+        M::codeSkisUse = code;
+        Reshow();
+        ASSERT_NE(Deck(code), nullptr) << code;
+        EXPECT_EQ(spare->GetBehaviour<MeshRenderer>()->mesh, Deck(code)->mesh) << code;
+        EXPECT_EQ(spare->GetBehaviour<MeshRenderer>()->material.baseColour, Deck(code)->material.baseColour) << code;
+    }
+    M::codeSkisUse = "003";
+    Reshow();
+    M::codeSkisUse = "999";
+    Reshow();
+    EXPECT_EQ(spare->GetBehaviour<MeshRenderer>()->material.baseColour, Deck("003")->material.baseColour);
 }
 
 }  // namespace

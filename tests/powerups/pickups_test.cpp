@@ -119,6 +119,14 @@ TEST_F(PowerUpTest, MissionTokensCountOnlyWhileAMissionIsHeld) {
     EXPECT_EQ(Stored("SaveKey"), EncodeInt(keys + 3));
     PickUp(TypeItems::missions);
     EXPECT_EQ(M::runItemMissions, 2) << "nothing more once completed";
+
+    // A held mission whose count was never loaded must not pay at its first token.
+    M::dataMissionsUse = "M2;2;1;3";
+    M::totalItemMissions = 0;
+    M::runItemMissions = 0;
+    PickUp(TypeItems::missions);
+    EXPECT_EQ(M::dataMissionsUse, "M2;2;1;3");
+    EXPECT_EQ(M::totalKey, keys + 3);
 }
 
 TEST_F(PowerUpTest, ChallengeLettersCountInOrderWhileAChallengeIsHeld) {

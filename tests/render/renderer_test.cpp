@@ -181,6 +181,30 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
     }
 }
 
+// The bend moves a mesh and a particle at the same place by the same amount,
+// so particles never detach from what they sit on; off, both stay put.
+TEST_F(RendererTest, WorldBendMovesMeshesAndParticlesAlike) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    struct Case {
+        bool enabled;
+        int column;  // where both land
+    };
+    // 0.02 x 10^2 = 2 units sideways at depth 10, about 12 pixels.
+    for (const Case c : {Case{false, 32}, Case{true, 44}}) {
+        frame_.bend = {c.enabled, 0.02f, 0.0f, 0.0f, 0.0f};
+        frame_.meshes = {Unlit(box, {1, 0, 0, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, 10)))};
+        frame_.particles = {ParticleBatch{{}, false, {Particle{Vec3(0, 2, 10), 1.0f, Vec4(0, 1, 0, 1)}}}};
+        const Image img = Draw();
+        const Rgba mesh = PixelAt(img, c.column, 32);
+        const Rgba particle = PixelAt(img, c.column, 32 - 12);
+        EXPECT_GT(mesh.r, 200) << "bend " << c.enabled << ": mesh " << Show(mesh);
+        EXPECT_GT(particle.g, 64) << "bend " << c.enabled << ": particle " << Show(particle);
+        const int other = c.enabled ? 32 - 6 : 44 + 6;
+        EXPECT_LT(PixelAt(img, other, 32).r, 50) << "bend " << c.enabled << ": mesh also at column " << other;
+        EXPECT_LT(PixelAt(img, other, 32 - 12).g, 30) << "bend " << c.enabled << ": particle also at " << other;
+    }
+}
+
 TEST_F(RendererTest, LightFacesBrightShadowSideAmbient) {
     const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
     MeshDraw d = Unlit(quad, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, 5)));

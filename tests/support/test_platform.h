@@ -15,21 +15,29 @@ public:
     bool videoEarnsReward = false;
     bool purchaseSucceeds = false;
     int videosShown = 0;
-    std::vector<std::string> hostCalls;  // "privacy", "share:<text>", "notify:<id>", ...
+    std::string lastVideoRequest;
+    std::vector<std::string> hostCalls;  // "YinSi", "browser:<address>", "notify:<id>", ...
 
     LocalDateTime LocalTime() const override { return now; }
-    void ShowRewardedVideo(std::function<void(bool)> finished) override {
+    void ChaPing() override { hostCalls.push_back("ChaPing"); }
+    void OnPanelCha() override { hostCalls.push_back("OnPanelCha"); }
+    void KeFu() override { hostCalls.push_back("KeFu"); }
+    void YinSi() override { hostCalls.push_back("YinSi"); }
+    void QuitM(std::function<void()> quitCallBack) override {
+        hostCalls.push_back("QuitM");
+        quitCallBack();
+    }
+    void ShowRewardedVideo(std::string_view request, std::function<void(bool)> finished) override {
         ++videosShown;
+        lastVideoRequest = request;
         finished(videoEarnsReward);
     }
-    void ShowInterstitial() override { hostCalls.push_back("interstitial"); }
-    void OpenPrivacyPage() override { hostCalls.push_back("privacy"); }
-    void OpenCustomerService() override { hostCalls.push_back("customerService"); }
-    void Share(const std::string& text) override { hostCalls.push_back("share:" + text); }
-    void RateGame() override { hostCalls.push_back("rate"); }
-    void Quit() override { hostCalls.push_back("quit"); }
-    void ScheduleNotification(int id, int, const std::string&, const std::string&) override {
+    void OpenBrowser(const std::string& address) override { hostCalls.push_back("browser:" + address); }
+    void SetNotification(int id, int, const std::string&, const std::string&) override {
         hostCalls.push_back("notify:" + std::to_string(id));
+    }
+    void SetRepeatingNotification(int id, int, int, const std::string&, const std::string&) override {
+        hostCalls.push_back("repeat:" + std::to_string(id));
     }
     void CancelNotification(int id) override { hostCalls.push_back("cancel:" + std::to_string(id)); }
     void Purchase(const std::string& productId, std::function<void(bool)> finished) override {

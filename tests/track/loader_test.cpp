@@ -47,10 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenChunk{"chunk A00\nlength 40\nlow lane=0 id=x standby=yes\n", "broken.chunk:3:", "nobody's alternative"},
         BrokenChunk{"chunk A00\nlength 40\nlow id=x\nhigh id=x\n", "broken.chunk:4:", "used twice"},
         BrokenChunk{"chunk A00\nlength 40\npercentRan 101\n", "broken.chunk:3:", "from 0 to 100"},
+        BrokenChunk{"chunk A00\nlength 40\nlow lane=0 z\n", "broken.chunk:3:", "expected key=value"},
+        BrokenChunk{"chunk A00\nlength 40\ntrap lane=0 z=0\n", "broken.chunk:3:", "bonus-road chunks"},
+        BrokenChunk{"chunk A00\nlength 40\nitem boxBonus lane=0\n", "broken.chunk:3:", "bonus-road chunks"},
+        BrokenChunk{"chunk X00\nlength 40\nbonus yes\ntrap lane=0 z=15 length=12\n", "broken.chunk:4:",
+                    "past the chunk's ends"},
+        BrokenChunk{"chunk X00\nlength 40\nbonus yes\ntrap lane=0 show=50\n", "broken.chunk:4:", "no field \"show\""},
+        BrokenChunk{"chunk X00\nlength 40\nsides\nbonus yes\n", "broken.chunk:4:", "before the objects"},
         BrokenChunk{"chunk A00\nlength 40\nalwaysFromSpeed 1.2\nlow lane=0\n", "broken.chunk:3:", "needs \"alternatives\""},
         BrokenChunk{"chunk A00\nlength 40\nalternatives A01\nalwaysFromSpeed 0\n", "broken.chunk:4:", "must be positive"},
-        BrokenChunk{"chunk A00\nlength 40\nscenery moon\n", "broken.chunk:3:", "city, yard or town"},
-        BrokenChunk{"chunk A00\nlength 40\nlow lane=0 z\n", "broken.chunk:3:", "expected key=value"}));
+        BrokenChunk{"chunk A00\nlength 40\nscenery moon\n", "broken.chunk:3:", "city, yard or town"}));
 
 std::vector<ChunkTemplate> Chunks(std::initializer_list<const char*> codes) {
     std::vector<ChunkTemplate> chunks;

@@ -109,19 +109,21 @@ TEST_F(TextInputTest, ArrowsWhileTypingAreNoSwipes) {
     EXPECT_FALSE(input.HasTextFocus()) << "a hidden field gives the keyboard back";
 }
 
-TEST(TextAutoSize, ShrinksToTheLargestWholeSizeThatFits) {
+TEST(TextAutoSize, ShrinksToTheLargestWholeSizeThatFitsAndSaysWhenNoneDoes) {
     // The built-in measure: each code point is half the size wide.
     const struct {
         const char* text;
         float width;
         float minSize;
         float expected;
+        bool overflows = false;  // cut off even at the minimum
     } cases[] = {
         {"Hello", 200, 10, 40},  // fits at full size
         {"Hello", 60, 10, 24},   // 5 * 12 = 60
         {"Hello", 61, 10, 24},
         {"Hello", 59, 10, 23},
-        {"Hello", 20, 10, 10},   // never below the minimum
+        {"Hello", 25, 10, 10},   // exactly fits at the minimum
+        {"Hello", 20, 10, 10, true},   // never below the minimum
         {"<color=#ff0000>Hi</color>", 40, 10, 40},  // markup takes no room
     };
     for (const auto& c : cases) {
@@ -135,6 +137,7 @@ TEST(TextAutoSize, ShrinksToTheLargestWholeSizeThatFits) {
         t.size = {c.width, 100};
         ui.Layout();
         EXPECT_EQ(t.ResolvedFontSize(), c.expected) << c.text << " in " << c.width;
+        EXPECT_EQ(t.Overflows(), c.overflows) << c.text << " in " << c.width;
     }
 }
 

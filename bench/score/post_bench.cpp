@@ -1,0 +1,270 @@
+// Durable score posts at 64 and 512 connections beside Redis ZADD, without
+// and with an fsync per write, and the disk's own fsync latency, which bounds
+// what clients that each wait for one fsync can reach. Every store lives in
+// one folder on the disk (TMPDIR chooses it; tmpfs is refused).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <netinet/in.h>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/score/closed_loop.h"
+#include "server/score/http_server.h"
+#include "server/score/score_service.h"
+
+extern char** environ;
+
+namespace lw::score::bench {
+namespace {
+
+constexpr long kPlayers = 100000;
+
+std::chrono::milliseconds RunTime() {
+    const char* seconds = std::getenv("BENCH_SECONDS");
+    return std::chrono::milliseconds(seconds ? std::atoi(seconds) * 1000 : 5000);
+}
+
+// The folder every store writes to, made once and removed at exit.
+const std::filesystem::path& Folder() {
+    struct Made {
+        Made() {
+            path = std::filesystem::temp_directory_path() / ("laneway-post-bench-" + std::to_string(getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Made() { std::filesystem::remove_all(path); }
+        std::filesystem::path path;
+    };
+    static Made made;
+    return made.path;
+}
+
+bool OnTmpfs() {
+    struct statfs info{};
+    return statfs(Folder().c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
+}
+
+void Report(benchmark::State& state, const LoadResult& result) {
+    state.counters["posts_per_s"] = result.perSecond;
+    state.counters["p50_ms"] = result.p50Ms;
+    state.counters["p99_ms"] = result.p99Ms;
+    state.counters["failures"] = static_cast<double>(result.failures);
+}
+
+std::uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t size = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Four KiB appended and synced, as a commit's smallest write.
+void DiskSync(benchmark::State& state) {
+    if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
+    const std::filesystem::path file = Folder() / "sync-probe";
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string page(4096, 'x');
+    std::vector<double> ms;
+    for (auto _ : state) {
+        (void)!write(fd, page.data(), page.size());
+        const auto begin = std::chrono::steady_clock::now();
+        fdatasync(fd);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    close(fd);
+    std::filesystem::remove(file);
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    state.counters["fsync_ms"] = median;
+    state.counters["bound64_per_s"] = 64 / (median / 1000);
+    state.counters["bound512_per_s"] = 512 / (median / 1000);
+}
+BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+class ScoreServer {
+public:
+    explicit ScoreServer(std::unique_ptr<ScoreStore> store)
+        : store_(std::move(store)), service_(*store_, Offers::Parse(R"({"missionKinds": 0})"), {},
+                                             [] { return std::int64_t{1}; }),
+          http_(service_, Settings()) {}
+
+    std::uint16_t Port() const { return http_.Port(); }
+
+private:
+    static HttpSettings Settings() {
+        HttpSettings http;
+        http.port = 0;
+        http.threads = 4;
+        http.ratePerSecond = 0;
+        http.maxConnections = 8192;
+        http.perAddressConnections = 2048;
+        http.log = false;
+        return http;
+    }
+
+    std::unique_ptr<ScoreStore> store_;
+    ScoreService service_;
+    HttpServer http_;
+};
+
+void Seed(ScoreStore& store) {
+    const char* countries[] = {"VN", "CN", "US", "FR", "DE", "JP", "KR", "BR", "IN", "GB"};
+    std::mt19937 random(7);
+    std::vector<ScorePost> batch;
+    for (long i = 0; i < kPlayers; ++i) {
+        ScorePost post;
+        post.idUser = "bench" + std::to_string(i);
+        post.name = "Player " + std::to_string(i);
+        post.avatar = "http://avatars.example/" + std::to_string(i) + ".png";
+        post.country = countries[random() % 10];
+        post.score = static_cast<std::uint32_t>(random() % 5000000);
+        post.win = static_cast<std::uint32_t>(random() % 50);
+        batch.push_back(std::move(post));
+        if (batch.size() == 5000) {
+            store.ApplyPosts(batch);
+            batch.clear();
+        }
+    }
+}
+
+void SqlitePosts(benchmark::State& state) {
+    if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
+    static const auto server = [] {
+        auto store = OpenSqliteStore(Folder() / "score.db");
+        Seed(*store);
+        return std::make_unique<ScoreServer>(std::move(store));
+    }();
+    LoadResult result;
+    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
+    Report(state, result);
+}
+BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The writer's share of a post: a batch of 256 applied and journaled, unsynced.
+void SqliteApply(benchmark::State& state) {
+    static const auto store = [] {
+        auto opened = OpenSqliteStore(Folder() / "apply.db");
+        Seed(*opened);
+        return opened;
+    }();
+    std::mt19937 random(3);
+    std::vector<ScorePost> batch(256);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (ScorePost& post : batch) {
+            const long id = static_cast<long>(random() % kPlayers);
+            post.idUser = "bench" + std::to_string(id);
+            post.name = "Player " + std::to_string(id);
+            post.avatar = "Null";
+            post.country = "VN";
+            post.score = static_cast<std::uint32_t>(random() % 6000000);
+            post.lose = 1;
+            post.postKey = std::to_string(random()) + std::to_string(random());
+        }
+        state.ResumeTiming();
+        store->ApplyPostsUnsynced(batch);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
+}
+BENCHMARK(SqliteApply)->MinTime(3)->Unit(benchmark::kMicrosecond);
+
+// A redis-server child with its own folder, stopped at exit.
+class Redis {
+public:
+    explicit Redis(bool syncEveryWrite) : port_(FreePort()) {
+        const std::filesystem::path dir = Folder() / (syncEveryWrite ? "redis-always" : "redis");
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                         "--save", "", "--dir", dir.string(), "--maxclients", "4096",
+                                         "--appendonly", syncEveryWrite ? "yes" : "no", "--appendfsync", "always"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "redis-server", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ready_ = pid_ > 0 && WaitForPort(port_) && Fill();
+    }
+    ~Redis() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Redis(const Redis&) = delete;
+    Redis& operator=(const Redis&) = delete;
+
+    bool Ready() const { return ready_; }
+    std::uint16_t Port() const { return port_; }
+
+private:
+    // The sorted set gets as many members as the score database has players.
+    bool Fill() const {
+        const Protocol zadd = RedisZadd(kPlayers);
+        std::mt19937 random(7);
+        std::string commands;
+        for (long i = 0; i < kPlayers; ++i) commands += zadd.request(random);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port_);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return close(fd), false;
+        std::thread writer([&] { (void)!send(fd, commands.data(), commands.size(), MSG_NOSIGNAL); });
+        long answers = 0;
+        char buffer[65536];
+        ssize_t got = 0;
+        while (answers < kPlayers && (got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+            answers += std::count(buffer, buffer + got, '\n');
+        }
+        writer.join();
+        close(fd);
+        return answers == kPlayers;
+    }
+
+    std::uint16_t port_;
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
+
+void RedisRun(benchmark::State& state, Redis& redis) {
+    if (!redis.Ready()) return state.SkipWithError("redis-server did not start: tools/install-deps bench");
+    LoadResult result;
+    for (auto _ : state) result = RunClosedLoop(redis.Port(), static_cast<int>(state.range(0)), RunTime(), RedisZadd(kPlayers));
+    Report(state, result);
+}
+
+void RedisZaddNoSync(benchmark::State& state) {
+    static Redis redis(false);
+    RedisRun(state, redis);
+}
+BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void RedisZaddSyncAlways(benchmark::State& state) {
+    if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
+    static Redis redis(true);
+    RedisRun(state, redis);
+}
+BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace lw::score::bench

@@ -1,0 +1,37 @@
+// The quick match that the menu's Online button opens: connect, join a random
+// room or create one, wait for the second player, then count 3, 2, 1, 0 and
+// let the master start the race.
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace lw {
+
+class Input;
+
+class MessageFindOpponent : public Behaviour {
+public:
+    ObjectRef myAvatar, enemyAvatar, iconLoading, numLoading;
+    bool randomRoom = false;
+    int countTime = 3;
+    bool isClose = true;
+    const Input* input = nullptr;  // the back key closes
+
+    void Awake() override;
+    void Update() override;
+
+    void CallStart();
+    void CheckRooms();
+    void RunCountTime();
+    void UpdateAvatarEnemy();
+    void ButtonCloseBox();
+    void OnRandomJoinFailed();
+    // The room went away: the search and the countdown stop.
+    void Abort() { CancelInvoke(); }
+
+private:
+    void ShowCount();
+    long openedFrame_ = -1;
+};
+
+}  // namespace lw

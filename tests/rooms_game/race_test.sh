@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Two headless games race through a laneway-rooms started on a free loopback
+# port. Modes:
+#   race     the first autoplays, the second is left alone and crashes first:
+#            "win" for the first, "lose" for the second; meanwhile a third
+#            client sprays the service with junk, which the race never sees;
+#   peer     both autoplay and the second game is killed mid-race: the first wins;
+#   rooms    a named room through the room list: made, joined, the guest
+#            kicked and back, the race started by the master;
+#   service  both autoplay and the service is killed mid-race: both count the
+#            broken race and end in no room.
+set -euo pipefail
+game=$1 server=$2 scripts=$3 mode=$4 noise=${5:-}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server" --listen 127.0.0.1:0 2>"$work/server.log" &
+server_pid=$!
+pids+=("$server_pid")
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")
+    [[ -n $port ]] && break
+    sleep 0.05
+done
+[[ -n $port ]] || { echo "laneway-rooms did not start:"; cat "$work/server.log"; exit 1; }
+
+# Each script ends with the given lines, run once both runs are under way.
+play() {
+    local name=$1 seed=$2 script=$3 tail=$4 autoplay=${5:-}
+    { cat "$scripts/$script"; printf '%s\n' "$tail"; } >"$work/$name.lw"
+    "$game" --headless --seed "$seed" --store "$work/$name" --rooms "127.0.0.1:$port" $autoplay \
+        --script "$work/$name.lw" --dump "$work/$name.json" >"$work/$name.out" 2>&1 &
+    pids+=($!)
+}
+field() { sed -n "s/^ *\"$2\": \(.*\),\$/\1/p" "$work/$1.json"; }
+show() {
+    echo "--- service"; cat "$work/server.log"
+    for name in first second; do echo "--- $name"; cat "$work/$name.out"; done
+}
+# Both pressed Online, met and counted down: the race runs on both.
+racing='wait 540
+expect startViewOnline == true
+expect statusGame == 2'
+
+case $mode in
+race)
+    play first 3 race_first.lw "wait 1500
+expect online.raceResult == win
+expect winNow == 1
+expect statusGame == 7
+expect online.refusedProcedures == 0
+click ButtonResultOkay
+wait 30
+expect statusGame == 0
+expect online.inRoom == false" --autoplay
+    play second 4 race_second.lw "wait 1500
+expect online.raceResult == lose
+expect loseNow == 1
+expect winNow == 0
+expect online.refusedProcedures == 0"
+    first=${pids[1]} second=${pids[2]}
+    if [[ -n $noise ]]; then
+        sleep 6
+        "$noise" 127.0.0.1 "$port" 10 >"$work/noise.out" 2>&1 || { cat "$work/noise.out"; echo "the noise client failed"; exit 1; }
+        cat "$work/noise.out"
+    fi
+    wait "$first" || { show; echo "the first player's script failed"; exit 1; }
+    wait "$second" || { show; echo "the second player's script failed"; exit 1; }
+    ;;
+peer)
+    play first 3 race_first.lw "$racing
+wait 2400
+expect online.raceResult == win
+expect winNow == 1
+expect failNow == 0" --autoplay
+    play second 4 race_second.lw "$racing
+wait 100000" --autoplay
+    first=${pids[1]} second=${pids[2]}
+    sleep 17
+    kill -KILL "$second"
+    wait "$first" || { show; echo "the remaining player did not win"; exit 1; }
+    ;;
+rooms)
+    play first 3 room_master.lw "" --autoplay
+    sleep 1
+    play second 4 room_guest.lw ""
+    first=${pids[1]} second=${pids[2]}
+    wait "$first" || { show; echo "the master's script failed"; exit 1; }
+    wait "$second" || { show; echo "the guest's script failed"; exit 1; }
+    ;;
+service)
+    for name in first second; do
+        play "$name" $([[ $name == first ]] && echo 3 || echo 4) "race_$name.lw" "$racing
+wait 2400
+expect failNow == 1
+expect online.connected == false
+expect online.inRoom == false
+expect online.players == 0
+expect online.raceResult == lose" --autoplay
+    done
+    first=${pids[1]} second=${pids[2]}
+    sleep 17
+    kill -KILL "$server_pid"
+    wait "$first" || { show; echo "the first player did not count the broken race"; exit 1; }
+    wait "$second" || { show; echo "the second player did not count the broken race"; exit 1; }
+    ;;
+*) echo "unknown mode $mode"; exit 2 ;;
+esac
+echo "$mode: first $(field first online.raceResult), second $( [[ -f $work/second.json ]] && field second online.raceResult || echo killed)"
