@@ -13,7 +13,9 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/runner/character_catalogue.h"
+#include "game/runner/ground_shadow.h"
 #include "game/runner/hero_controller.h"
+#include "game/runner/hero_parts.h"
 #include "game/runner/power_up_models.h"
 #include "game/track/magnet_controller.h"
 
@@ -153,6 +155,7 @@ HeroController& CreateHero(World& world, const std::filesystem::path& contentDir
             throw ContentError(file.string(), 1, "no child " + path + " below the root");
         }
     hero->lifecycle = lifecycle;
+    if (GameObject* shadow = root->FindChild(kHeroShadowName)) shadow->AddBehaviour<GroundShadow>();
     Modules::mainCharacter = root->Ref();
     return *hero;
 }
