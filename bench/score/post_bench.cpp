@@ -1,7 +1,7 @@
-// Durable score posts at 64 and 512 connections beside Redis ZADD, without
-// and with an fsync per write, and the disk's own fsync latency, which bounds
-// what clients that each wait for one fsync can reach. Every store lives in
-// one folder on the disk (TMPDIR chooses it; tmpfs is refused).
+// Durable score posts at 64 and 512 connections (SQLite, PostgreSQL) beside
+// Redis ZADD without and with an fsync per write, and the disk's own fsync
+// latency, which bounds what clients that each wait for one fsync can reach.
+// The stores live on the disk (TMPDIR chooses it; tmpfs is refused).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -25,6 +25,7 @@
 #include "bench/score/closed_loop.h"
 #include "server/score/http_server.h"
 #include "server/score/score_service.h"
+#include "tests/score/pg_cluster.h"
 
 extern char** environ;
 
@@ -157,6 +158,20 @@ void SqlitePosts(benchmark::State& state) {
     Report(state, result);
 }
 BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same posts on PostgreSQL (a cluster of its own, syncing its commits).
+void PostgresPosts(benchmark::State& state) {
+    if (!testing::PostgresInstalled()) return state.SkipWithError("PostgreSQL 15 is not installed");
+    static const auto server = [] {
+        auto store = OpenPostgresStore(testing::DurablePostgres());
+        Seed(*store);
+        return std::make_unique<ScoreServer>(std::move(store));
+    }();
+    LoadResult result;
+    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
+    Report(state, result);
+}
+BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The writer's share of a post: a batch of 256 applied and journaled, unsynced.
 void SqliteApply(benchmark::State& state) {

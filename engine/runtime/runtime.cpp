@@ -29,7 +29,8 @@ void CollectUnparsedMarkup(const ui::Widget& widget, nlohmann::json& names) {
 void CollectSqueezedTexts(const ui::Widget& widget, nlohmann::json& names) {
     if (!widget.active) return;
     if (const auto* text = dynamic_cast<const ui::Text*>(&widget); text && text->autoSize && !text->content.empty())
-        if (text->Overflows() || 3.0f * text->ResolvedFontSize() < 2.0f * text->style.fontSize) names.push_back(text->name);
+        if (text->Overflows() || 3.0f * text->ResolvedFontSize() < 2.0f * text->style.fontSize)
+            names.push_back(text->name);
     for (const auto& child : widget.Children()) CollectSqueezedTexts(*child, names);
 }
 

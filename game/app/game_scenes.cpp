@@ -58,10 +58,21 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
     content->track = LoadTrackContent(game.content / "track");
     World& world = runtime.GetWorld();
     PrepareFeedback(game);
+    RegisterLoadingFields(runtime.Fields(), world);
     world.RegisterScene(kLoadingScene, [&game] {
         return SceneSteps{[&game] {
             ConnectLanguagePorts(OpenScenePorts(game.world));
-            BuildLoadingScene(game, {});
+            // The pool outlives this scene, so the main scene opens on a laid track.
+            const ObjectRef pool = BuildTrackPool(game.world, content->track).ObjectRefOf();
+            const auto kept = [pool] { return pool ? pool->GetBehaviour<CreatePoolTerrains>() : nullptr; };
+            BuildLoadingScene(game, {pool,
+                                     [kept] {
+                                         if (CreatePoolTerrains* p = kept()) p->CallStart();
+                                     },
+                                     [kept] {
+                                         const CreatePoolTerrains* p = kept();
+                                         return p ? p->GetPercent() : 1.0f;
+                                     }});
         }};
     });
     world.RegisterScene("Main", [&world, &runtime, &game] {
@@ -78,6 +89,7 @@ void RegisterGameScenes(GameContext& game, Runtime& runtime) {
             RegisterLanguageFields(runtime.Fields(), game.ui.Root());
             ConnectRun(game, page, track, camera, *world.Find("Lighting"), ports);
             RegisterMainPageFields(runtime.Fields(), page);
+            ports.createEffectAvatar = [&page](const std::string& label) { page.CreateEffectAvatar(label); };
             BuildFeedback(game, page);
             BuildSettingsDialogs(game, page, [&runtime] { runtime.RequestQuit(); });
             BuildShareDialogs(game, page);

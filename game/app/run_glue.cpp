@@ -16,6 +16,7 @@
 #include "game/runner/clear_around.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
+#include "game/runner/hero_display.h"
 #include "game/runner/hero_fields.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/power_up_models.h"
@@ -73,6 +74,9 @@ public:
     void StepCharacterIntro(float dt);
     void SetupCharacterPlay();
     void ResetTrack();
+    GameObject& CreateCharacterDisplay(GameObject& parent, CharacterPose pose) {
+        return CreateHeroDisplay(GetWorld(), game_.content, M::codeHeroUse, &parent, pose);
+    }
     // The parked car stands on the first chunk, so it is shown only while that chunk is.
     bool CarShown() const {
         const GameObject* car = policeCar_.Get();
@@ -153,7 +157,8 @@ float RunGlue::SetupCharacterStart() {
 
 void RunGlue::StepCharacterIntro(float dt) {
     if (HeroController* hero = Hero()) MoveTowardsPoint(hero->Object(), heroTarget_, kHeroIntroSpeed * dt);
-    if (EnemyController* chaser = FindChaser(GetWorld())) MoveTowardsPoint(chaser->Object(), chaserTarget_, kChaserIntroSpeed * dt);
+    if (EnemyController* chaser = FindChaser(GetWorld()))
+        MoveTowardsPoint(chaser->Object(), chaserTarget_, kChaserIntroSpeed * dt);
 }
 
 void RunGlue::SetupCharacterPlay() {
@@ -211,6 +216,10 @@ void ConnectCharacterPorts(RunGlue& glue, const TrackParts& track, ScenePorts& p
     ports.setupCharacterStart = [&glue] { return glue.SetupCharacterStart(); };
     ports.stepCharacterIntro = [&glue](float dt) { glue.StepCharacterIntro(dt); };
     ports.setupCharacterPlay = [&glue] { glue.SetupCharacterPlay(); };
+    ports.createCharacterDisplay = [&glue](GameObject& parent, CharacterPose pose) {
+        return &glue.CreateCharacterDisplay(parent, pose);
+    };
+    ports.poseCharacterDisplay = PoseHeroDisplay;
     ports.resetTrack = [&glue] { glue.ResetTrack(); };
     ports.resetHighItems = [highItems = track.highItems] {
         if (highItems) highItems->ResetAllItems();

@@ -77,7 +77,34 @@ void LoadController::CheckProgress() {
 
 void LoadController::NextScene() {
     CancelInvoke();
+    KeepTransition();
     GetWorld().LoadScene(nameSceneLoad);
+}
+
+void LoadController::KeepTransition() {
+    GameObject* panel = effectPanel.Get();
+    auto* widget = WidgetOf<ui::Widget>(panel);
+    ui::Widget* parent = widget ? widget->Parent() : nullptr;
+    if (!parent) return;
+    ui::Widget* root = parent;
+    while (root->Parent()) root = root->Parent();
+    root->AddChild(parent->RemoveChild(*widget));
+    panel->SetParent(nullptr);
+    GetWorld().KeepOnLoad(panel);
+    panel->AddBehaviour<TransitionReveal>();
+}
+
+void TransitionReveal::Update() {
+    if (revealing_) return;
+    // Last among the interface's roots, so it covers the new scene's pages.
+    auto* widget = WidgetOf<ui::Widget>(&Object());
+    if (ui::Widget* root = widget ? widget->Parent() : nullptr; root && root->Children().back().get() != widget)
+        root->AddChild(root->RemoveChild(*widget));
+    waited_ += GetWorld().GetClock().UnscaledDeltaTime();
+    if (!M::mainCharacter.Get() && waited_ < waitAtMost) return;
+    revealing_ = true;
+    FireUiTrigger(&Object(), "TriOpen");
+    GetWorld().Destroy(&Object(), 0.5);
 }
 
 void LoadDataGame::Awake() {

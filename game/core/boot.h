@@ -33,6 +33,9 @@ public:
     void CallRun();
     void CheckProgress();
     void NextScene();
+
+private:
+    void KeepTransition();
 };
 
 class LoadDataGame : public Behaviour {
@@ -74,6 +77,21 @@ public:
     void Awake() override;
     void CallStart();
     void UpdateText();
+};
+
+// The loading scene's closing transition, kept over the scene change: it
+// stays in front of the new scene's interface until the main page has its
+// character (the menu is fully drawn), then fades away. So the player sees
+// no empty or black frame between the loading bar and the menu.
+class TransitionReveal : public Behaviour {
+public:
+    float waitAtMost = 2.0f;  // seconds, for a scene without a menu character
+
+    void Update() override;
+
+private:
+    float waited_ = 0.0f;
+    bool revealing_ = false;
 };
 
 // While its object is active the track pool is shown; hidden with it.

@@ -5,6 +5,7 @@
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
 #include "game/core/run_dialogs.h"
+#include "game/core/widget_template.h"
 #include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
@@ -55,6 +56,7 @@ void SetPageParts(PageMainGame& page, GameObject& main, GameObject& buyKeys, Gam
     page.parentSkis = Part(main, "ParentSkis");
     page.parentKey = Part(main, "ParentKey");
     page.buttonPause = Part(main, "ButtonPause");
+    page.containEffectAvatar = Part(main, "ContainEffectAvatar");
     page.textTapToPlay = Part(main, "TextTapToPlay");
     page.textButMission = Part(main, "TextButMission");
     page.textButChallenge = Part(main, "TextButChallenge");
@@ -100,6 +102,7 @@ PageMainGame& BuildMainPage(GameContext& game) {
     PageMainGame& page = camera.AddBehaviour<PageMainGame>(&game);
     camera.AddBehaviour<UiAnimator>("mainPage", WidgetOf<ui::Widget>(&main));
     page.buttonItemLayout = (ui / "button_item_buy.json").string();
+    page.effectAvatar = MakeWidgetTemplate(world, &camera, "EffectAvatar", (ui / "effect_avatar.json").string());
 
     M::mesSaveMeBox = AddDialog<MessageSaveMe>(world, uiRoot, (ui / "message_save_me.json").string(), page).Ref();
     GameObject& buyKeys = AddDialog<MessageBuyKeys>(world, uiRoot, (ui / "message_buy_keys.json").string(), page);

@@ -92,6 +92,7 @@ void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("saveMePrice", [&page] { return nlohmann::json(page.Lifecycle().SaveMePrice()); });
     fields.Add("introPlaying", [&page] { return nlohmann::json(page.IntroPlaying()); });
     fields.Add("hud.coveredByTimers", [] { return CoveredByTimers(); });
+    fields.Add("hud.avatarEffects", [&page] { return nlohmann::json(page.AvatarEffects()); });
     // What the rival panel says its number counts ("" while it is hidden).
     fields.Add("hud.rivalLabel", [] {
         GameObject* panel = M::panelHighScoreNow.Get();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/stored_values.h"
 #include "game/platform/platform_services.h"
 
 namespace lw {
@@ -70,16 +71,5 @@ struct ModulesStore {
     // A missing component is taken from now; an impossible date reads as now.
     static LocalDateTime LoadOldDateTime(const std::string& firstSave, const LocalDateTime& now);
 };
-
-// Stored-value encodings, shared with tests and the driver.
-std::string EncodeInt(int value);
-// Optional "-" then digits within 32 bits; anything else is absent.
-std::optional<int> DecodeInt(std::string_view text);
-std::string EncodeThousandths(float value);
-std::optional<float> DecodeThousandths(std::string_view text);
-std::string JoinList(const std::vector<std::string>& items);
-std::vector<std::string> SplitList(std::string_view text);
-// Keeps only the characters the tamper copy can carry.
-std::string KeepTamperAlphabet(std::string_view text);
 
 }  // namespace lw

@@ -91,6 +91,7 @@ void PageMainGame::ResetGame() {
     InputButtonUp();
     touchId_ = -1;
     CancelInvoke("CheckAvatarEnemy");
+    avatarEffects_ = 0;
     lifecycle_.ClearLastPage();
 
     lifecycle_.ResetGame();

@@ -27,6 +27,8 @@ public:
     ObjectRef textSkis, textKey, parentSkis, parentKey;
     ObjectRef textNeedKeys, textTotalKeySave;
     ObjectRef buttonPause;
+    // The high-score chase's flying avatar: its template and where it flies from.
+    ObjectRef effectAvatar, containEffectAvatar;
     std::string buttonItemLayout;  // layout file of one run-start item button (panelShowBuyItems)
     ObjectRef textTapToPlay, textButMission, textButChallenge, textButTopRun, textButHero, textButShop,
         textButOnline, textButApply, textButCancel, textButUpVideo, textFindOpponents, textTitleBonusFirst,
@@ -75,6 +77,9 @@ public:
                            const std::string& codeItem);
     void ShowMissionsChallenge();
     void UpdateAvatarEnemy();
+    // The rival panel's picture and `label` fly off once the run passes its score.
+    void CreateEffectAvatar(const std::string& label);
+    int AvatarEffects() const { return avatarEffects_; }
     void UpdateKeys();
     void UpdateNeedKeys(int total);
     void ChangeAllLanguage();
@@ -110,6 +115,7 @@ private:
     SwipeRecognizer swipes_;
     std::map<std::string, std::function<void()>> buttonActions_;
     int touchId_ = -1;  // the finger read as a swipe; -1: none
+    int avatarEffects_ = 0;  // flown this run
     std::string shownScore_, shownCoins_, shownXPoint_, shownRival_;
 };
 

@@ -19,6 +19,7 @@
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
 #include "game/core/scene_ports.h"
+#include "game/core/widget_template.h"
 #include "engine/ui_anim/ui_anim.h"
 
 namespace lw {
@@ -155,6 +156,26 @@ void PageMainGame::UpdateAvatarEnemy() {
     if (avatar) avatar->sprite = M::iconAvatarNull;
     if (name) name->content = Upper(M::fbNameEnemy.back());
     M::totalScoreNow = M::fbHighScore.back();
+    const ScenePorts* ports = CurrentPorts();
+    if (!M::fbAvatarEnemy.empty() && M::fbAvatarEnemy.back() != "Null" && ports && ports->loadAvatar)
+        ports->loadAvatar(M::fbAvatarEnemy.back());
+}
+
+void PageMainGame::CreateEffectAvatar(const std::string& label) {
+    GameObject* effect = CopyWidgetTemplate(effectAvatar, containEffectAvatar.Get());
+    if (!effect) return;
+    ++avatarEffects_;
+    const auto* from = ChildWidget<ui::Image>(M::panelHighScoreNow.Get(), "Avatar");
+    if (auto* to = ChildWidget<ui::Image>(effect, "Avatar"); to && from) {
+        to->sprite = from->sprite;
+        to->spriteAspect = from->spriteAspect;
+    }
+    if (auto* text = ChildWidget<ui::Text>(effect, "TextHighScore")) {
+        text->content = label;
+        text->style.fontId = LanguageFontId(false);
+    }
+    effect->AddBehaviour<UiAnimator>("avatarEffect");
+    GetWorld().Destroy(effect, 1.0);
 }
 
 void PageMainGame::EffectAddSkisKeys() {

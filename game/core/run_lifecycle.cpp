@@ -99,7 +99,8 @@ void RunLifecycle::ResetGame() {
         M::stepGuide = 0;
         if (GameObject* guide = M::panelGameGuide.Get()) {
             for (const ObjectRef& child : guide->Children()) SetActiveIfPresent(child, true);
-            if (GameObject* text = M::GetChildObject(guide, "TextGuide")) widgets_.SetText(*text, Localised("playSwipeLeft"));
+            if (GameObject* text = M::GetChildObject(guide, "TextGuide"))
+                widgets_.SetText(*text, Localised("playSwipeLeft"));
             if (GameObject* arrow = M::GetChildObject(guide, "ArrowGuide")) arrow->SetLocalEulerAngles(Vec3(0.0f));
             if (GameObject* icon = M::GetChildObject(guide, "IconItemBuy")) widgets_.SetImageEnabled(*icon, false);
         }

@@ -25,6 +25,9 @@ struct TrackResumePoint {
     std::string pendingCodes;  // chunk codes joined with ";"
 };
 
+// How a page shows the chosen character: idle, stunned after a run, running
+// in, cheering.
+enum class CharacterPose { idle, stunned, run, cheer };
 
 // One per scene, on the scene's own "ScenePorts" object, so it goes with the
 // scene and no port outlives what it captured. The app fills the ports while
@@ -55,6 +58,9 @@ public:
     std::function<float()> setupCharacterStart;
     std::function<void(float dt)> stepCharacterIntro;
     std::function<void()> setupCharacterPlay;
+    // A display copy of the chosen character under `parent`, for the pages.
+    std::function<GameObject*(GameObject& parent, CharacterPose pose)> createCharacterDisplay;
+    std::function<void(GameObject& display, CharacterPose pose)> poseCharacterDisplay;
     // A revival: the chaser starts over and the track around the hero is cleared.
     std::function<void()> restartChaser;
     std::function<void(const Vec3& centre, float radius)> clearAround;

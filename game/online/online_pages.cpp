@@ -143,6 +143,10 @@ OnlinePages BuildOnlinePages(GameContext& game, Runtime& runtime, ScenePorts& po
 
     ports.callStartPage = [](GameObject& camera) { CallStartOnlinePage(camera); };
     ports.loadRivalList = LoadRivalList;
+    ports.loadAvatar = [](const std::string& url) {
+        if (GameObject* avatar = Modules::GetChildObject(Modules::panelHighScoreNow.Get(), "Avatar"))
+            FetchAvatarInto(url, avatar->Ref(), "rivalAvatar");
+    };
     return pages;
 }
 
@@ -199,6 +203,16 @@ void RegisterOnlineFields(FieldRegistry& fields) {
             for (const Leaderboard* board : {&page->country, &page->world, &page->multiplayer})
                 if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
         return shown;
+    });
+    // How the open result or new-high-score page shows its character ("none": it does not).
+    fields.Add("page.heroShown", [] {
+        std::optional<CharacterPose> pose;
+        if (const PageAchievement* page = Achievement()) pose = page->HeroPose();
+        const GameObject* camera = Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera");
+        if (const auto* page = camera && !pose ? camera->GetBehaviour<PageHighScore>() : nullptr) pose = page->HeroPose();
+        if (!pose) return nlohmann::json("none");
+        constexpr const char* kNames[] = {"idle", "stunned", "run", "cheer"};
+        return nlohmann::json(kNames[static_cast<int>(*pose)]);
     });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });
     fields.Add(

@@ -61,6 +61,7 @@ void PageAchievement::CallStart() {
     SetText(textKey, std::to_string(Modules::totalKey));
     SetText(textCoin, std::to_string(Modules::totalCoin));
     SetText(fbScore, std::to_string(RoundToInt(Modules::totalScore)));
+    ShowCharacter(finishedRun);
     Modules::showScorePlay = false;
 
     for (Leaderboard* board : {&country, &world, &multiplayer}) ShowLoading(*board, !board->Built());
@@ -75,6 +76,25 @@ void PageAchievement::CallStart() {
         });
     }
     Invoke("PostScoreWorld", 0.0);
+}
+
+void PageAchievement::ShowCharacter(bool finishedRun) {
+    if (GameObject* old = mainCharacter.Get()) GetWorld().DestroyImmediate(old);
+    mainCharacter = {};
+    GameObject* page = Modules::containAchievement.Get();
+    ScenePorts* ports = CurrentPorts();
+    if (!page || !ports || !ports->createCharacterDisplay) return;
+    heroPose_ = finishedRun ? CharacterPose::stunned : CharacterPose::idle;
+    GameObject* model = ports->createCharacterDisplay(*page, heroPose_);
+    if (!model) return;
+    mainCharacter = model->Ref();
+    PlaceBeforeCamera(*model, pointShowHero, scaleShowHero);
+}
+
+std::optional<CharacterPose> PageAchievement::HeroPose() const {
+    const GameObject* model = mainCharacter.Get();
+    if (!model || !model->ActiveInHierarchy()) return std::nullopt;
+    return heroPose_;
 }
 
 void PageAchievement::PostScoreWorld() {
@@ -106,7 +126,8 @@ void PageAchievement::ChangeAllLanguage() {
     SetLocalised(textPlay, "menuPlay");
     SetLocalised(textScore, "topScore");
     GameObject* page = Modules::containAchievement.Get();
-    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"}, std::pair{"ButtonAchievementShop", "menuShop"},
+    for (const auto& [button, key] : {std::pair{"ButtonAchievementHome", "playGoHome"},
+                                      std::pair{"ButtonAchievementShop", "menuShop"},
                                       std::pair{"ButtonLoginFacebook", "topLogIn"}})
         if (GameObject* label = page && page->FindDescendant(button) ? page->FindDescendant(button)->FindDescendant("Label") : nullptr)
             SetLocalised(label->Ref(), key);

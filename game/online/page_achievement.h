@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+#include "game/core/scene_ports.h"
 #include "game/online/score_board.h"
 #include "game/online/score_client.h"
 #include "game/platform/platform_services.h"
@@ -35,6 +36,11 @@ public:
         textTopMultiplayer, textLoginFB, textNoteBonus;
     ObjectRef textLoadingA, textLoadingB, textLoadingC, textLoadingD;
     bool statusPost = false;
+    // The character on show: where it stands in the camera's view (right, up,
+    // ahead: the camera stays where the run left it), its scale, the copy.
+    Vec3 pointShowHero{-1.56f, 0.95f, 7.0f};
+    float scaleShowHero = 1.0f;
+    ObjectRef mainCharacter;
     // The tab buttons, in the order of the friend, country, world and
     // multiplayer lists; the chosen one wears the "tabSelected" style.
     static constexpr std::array<std::string_view, 4> kTabButtons{"ButtonTopFriend", "ButtonTopCountry",
@@ -63,6 +69,8 @@ public:
     void PostScoreWorld();
 
     bool OfferOpen() const { return offerOpen_; }
+    // How the character on show stands, when there is one.
+    std::optional<CharacterPose> HeroPose() const;
 
 private:
     PlatformServices& platform_;
@@ -71,8 +79,10 @@ private:
     void SelectTab(std::string_view button);
     void Fetch(ScoreList list, Leaderboard& board, bool loadingWhenEmpty);
     void SetDoubleCoinColours(const Vec4& button, const Vec4& text);
+    void ShowCharacter(bool finishedRun);
 
     bool offerOpen_ = false;  // a finished run's coins may still be doubled
+    CharacterPose heroPose_ = CharacterPose::idle;
 };
 
 }  // namespace lw

@@ -28,7 +28,9 @@ float Overshoot(float t) {
 
 void PageHighScore::Update() {
     if (input && input->HasGesture(Gesture::Back)) TapToContinue();
-    Celebrate(GetWorld().GetClock().UnscaledDeltaTime());
+    const float dt = GetWorld().GetClock().UnscaledDeltaTime();
+    Celebrate(dt);
+    WalkHero(dt);
 }
 
 void PageHighScore::CallStart() {
@@ -36,6 +38,43 @@ void PageHighScore::CallStart() {
     CountUp(textHighScore, Modules::totalScore);
     celebrated_ = 0.0f;
     Celebrate(0.0f);
+    ShowHero();
+}
+
+void PageHighScore::ShowHero() {
+    if (GameObject* old = myHero.Get()) GetWorld().DestroyImmediate(old);
+    myHero = {};
+    heroArrived_ = false;
+    GameObject* page = Modules::containHighScore.Get();
+    ScenePorts* ports = CurrentPorts();
+    if (!page || !ports || !ports->createCharacterDisplay) return;
+    GameObject* model = ports->createCharacterDisplay(*page, CharacterPose::run);
+    if (!model) return;
+    myHero = model->Ref();
+    PlaceBeforeCamera(*model, pointBeginHero, 1.0f, angleBeginHero);
+    heroTarget_ = CameraViewPoint(GetWorld(), pointShowHero);
+}
+
+std::optional<CharacterPose> PageHighScore::HeroPose() const {
+    const GameObject* hero = myHero.Get();
+    if (!hero || !hero->ActiveInHierarchy()) return std::nullopt;
+    return heroArrived_ ? CharacterPose::cheer : CharacterPose::run;
+}
+
+void PageHighScore::WalkHero(float dt) {
+    GameObject* hero = myHero.Get();
+    if (!hero || heroArrived_) return;
+    const Vec3 to = heroTarget_ - hero->Position();
+    const float step = speedMove * dt;
+    if (glm::length(to) > step) {
+        hero->SetPosition(hero->Position() + glm::normalize(to) * step);
+        return;
+    }
+    hero->SetPosition(heroTarget_);
+    heroArrived_ = true;
+    PlaceBeforeCamera(*hero, pointShowHero, 1.0f);
+    if (ScenePorts* ports = CurrentPorts(); ports && ports->poseCharacterDisplay)
+        ports->poseCharacterDisplay(*hero, CharacterPose::cheer);
 }
 
 void PageHighScore::Celebrate(float dt) {

@@ -2,6 +2,8 @@
 // layout still works.
 #include "game/online/page_texts.h"
 
+#include <cmath>
+
 #include "engine/scene_ui/scene_ui.h"
 #include "game/core/effect_up_score.h"
 #include "game/core/modules.h"
@@ -24,6 +26,21 @@ void CountUp(ObjectRef text, float value) {
     }
     SetText(text, "0");  // not the number of the last opening, until the first step
     effect->StartEffect(value);
+}
+
+Vec3 CameraViewPoint(World& world, const Vec3& point) {
+    const GameObject* camera = world.FindWithTag("MainCamera");
+    if (!camera) return point;
+    return camera->Position() + camera->Right() * point.x + camera->Up() * point.y + camera->Forward() * point.z;
+}
+
+void PlaceBeforeCamera(GameObject& model, const Vec3& point, float scale, float turn) {
+    const GameObject* camera = model.GetWorld().FindWithTag("MainCamera");
+    if (!camera) return;
+    model.SetPosition(CameraViewPoint(model.GetWorld(), point));
+    model.SetLocalScale(Vec3(scale));
+    const Vec3 ahead = camera->Forward();
+    model.SetRotation(QuatFromEuler(Vec3(0.0f, 180.0f + turn + glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f)));
 }
 
 void SetLocalised(ObjectRef text, std::string_view key) {

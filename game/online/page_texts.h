@@ -19,6 +19,10 @@ void SetLocalised(ObjectRef text, std::string_view key);
 void SetTextColour(ObjectRef text, const Vec4& colour);
 void PlayButtonSound();
 void SetShown(ObjectRef object, bool shown);
+// The world point at `point` of the main camera's view (right, up, ahead).
+Vec3 CameraViewPoint(World& world, const Vec3& point);
+// Puts a 3D model on show there, scaled, facing the viewer turned by `turn` degrees.
+void PlaceBeforeCamera(GameObject& model, const Vec3& point, float scale, float turn = 0.0f);
 // Back to the main page: reset it when the run is over, else start at once
 // when `startNow`.
 void ReturnToMainPage(World& world, bool startNow);

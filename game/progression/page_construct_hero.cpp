@@ -227,6 +227,9 @@ void PageConstructHero::LoadSkisChoose() {
         M::RemoveModelUseItem(model, "Skis");
         if (GameObject* ridden = AttachPowerUpModel(model, hero->codeBody, hero->mySkis.Get(), "Skis"))
             if (auto* magnet = ridden->GetBehaviour<MagnetController>()) magnet->SetEnabled(false);
+        // What the character holds in the menu is put away to ride.
+        for (const std::string& path : hero->listObjectHide)
+            if (GameObject* part = model->FindChild(path)) part->SetActive(false);
     }
     ShowBadge(iconSkisSale, board->iconSale);
     SetText(textNoteSkis, AllLanguages::Get("heroInfoHoverboard", board->note, M::indexLanguage));

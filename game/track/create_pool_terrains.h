@@ -26,6 +26,7 @@ public:
     // Entry i of a scene is the chunk for code i; none where a code had no template.
     const std::vector<std::vector<ObjectRef>>& ListUseTerrain() const { return listUseTerrain_; }
     bool Done() const { return mesStart_ && built_.Done(); }
+    bool Started() const { return mesStart_; }
 
 private:
     void SkipEmptyScenes();

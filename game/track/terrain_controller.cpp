@@ -9,6 +9,8 @@
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "engine/scene_ui/scene_ui.h"
+#include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/core/rounding.h"
 #include "game/core/scene_ports.h"
@@ -222,20 +224,25 @@ void TerrainController::UpdateHighScoreChase() {
         return;
     }
     if (Modules::fbHighScore.empty()) {
-        CreateEffectAvatar("playHighScore");
+        CreateEffectAvatar(Localised("playHighScore"));
         panel->SetActive(false);
         return;
     }
-    CreateEffectAvatar(highScoreName);
+    auto* name = ChildWidget<ui::Text>(panel, "TextHighScore");
+    CreateEffectAvatar(name ? name->content : "");
     // The three lists come from a server answer: read them only where all three reach.
     const std::size_t count = std::min({Modules::fbHighScore.size(), Modules::fbAvatarEnemy.size(),
                                         Modules::fbNameEnemy.size()});
     if (count < 2) {
         panel->SetActive(false);
     } else {
+        // The next friend to chase takes the panel, with the blank picture until theirs arrives.
+        if (auto* avatar = ChildWidget<ui::Image>(panel, "Avatar")) avatar->sprite = Modules::iconAvatarNull;
         LoadImage(Modules::fbAvatarEnemy[count - 2]);
-        highScoreName = Modules::fbNameEnemy[count - 2];
-        for (char& c : highScoreName) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (name) {
+            name->content = Modules::fbNameEnemy[count - 2];
+            for (char& c : name->content) c = char(std::toupper(static_cast<unsigned char>(c)));
+        }
         Modules::totalScoreNow = Modules::fbHighScore[count - 2];
     }
     for (auto* list : {&Modules::fbAvatarEnemy, &Modules::fbNameEnemy})

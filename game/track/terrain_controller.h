@@ -33,7 +33,6 @@ public:
     // What the HUD shows: the 7-digit score and the distance to the chased score.
     std::string scoreText = "0000000";
     std::string highScoreText;
-    std::string highScoreName;
 
     void Awake() override;
     void Start() override;
@@ -78,8 +77,9 @@ private:
     float pointFirst_ = 0.0f;
     float distanEffect_ = 3.0f;
     float speedEffect_ = 0.25f;
-    double oldTimeEffect_ = 0.0;
-    double oldTimeLoad_ = 0.0;
+    // Long ago, so that the first effect and fetch are never taken for repeats.
+    double oldTimeEffect_ = -1.0e9;
+    double oldTimeLoad_ = -1.0e9;
 };
 
 // A 7-digit zero-padded score text; longer numbers stay unpadded.

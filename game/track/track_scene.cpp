@@ -45,15 +45,22 @@ ObjectRef Effect(World& world, GameObject& parent, const char* name, const Vec4&
 
 }  // namespace
 
+CreatePoolTerrains& BuildTrackPool(World& world, const TrackContent& content) {
+    if (GameObject* kept = Modules::poolTerrains.Get())
+        if (auto* pool = kept->GetBehaviour<CreatePoolTerrains>()) return *pool;
+    if (ScenePhysics::HasCurrent()) SetupGameLayers(ScenePhysics::Current().Layers());
+    GameObject& poolObject = world.Create("PoolTerrains");
+    Modules::poolTerrains = poolObject.Ref();
+    auto& pool = poolObject.AddBehaviour<CreatePoolTerrains>();
+    pool.listTypeTerrain = content.chunks;
+    pool.listSceneTerrain = content.scenes;
+    return pool;
+}
+
 TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mainCamera) {
     if (ScenePhysics::HasCurrent()) SetupGameLayers(ScenePhysics::Current().Layers());
     TrackParts parts;
-
-    GameObject& poolObject = world.Create("PoolTerrains");
-    Modules::poolTerrains = poolObject.Ref();
-    parts.pool = &poolObject.AddBehaviour<CreatePoolTerrains>();
-    parts.pool->listTypeTerrain = content.chunks;
-    parts.pool->listSceneTerrain = content.scenes;
+    parts.pool = &BuildTrackPool(world, content);
 
     auto& terrain = mainCamera.AddBehaviour<TerrainController>();
     terrain.listIndexScenesNormal = content.normalScenes;
@@ -85,7 +92,7 @@ TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mai
         high.listParEatItems.push_back(Effect(world, *others, "ParEatItem", {0.5f, 0.8f, 1.0f, 1.0f}, "eatItem"));
     parts.highItems = &high;
 
-    parts.pool->CallStart();
+    if (!parts.pool->Started()) parts.pool->CallStart();
     return parts;
 }
 

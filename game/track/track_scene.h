@@ -20,10 +20,15 @@ struct TrackParts {
     HighItemsController* highItems = nullptr;
 };
 
-// Creates the pool object (Modules.poolTerrains, kept across scene loads),
-// the sky pools on Modules.poolOthers (created when absent), puts a
-// TerrainController with the content's tuning on `mainCamera`, and starts
-// the pool build (CallStart).
+// The chunk pool (Modules.poolTerrains, kept across scene loads): the one
+// already there, else a new one for `content`, not yet started. The loading
+// scene builds it behind its progress bar, so the main scene opens on a
+// laid track.
+CreatePoolTerrains& BuildTrackPool(World& world, const TrackContent& content);
+
+// Takes the pool (BuildTrackPool; a new one is started here), creates the
+// sky pools on Modules.poolOthers (created when absent) and puts a
+// TerrainController with the content's tuning on `mainCamera`.
 TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mainCamera);
 
 // "track.activeChunks", "track.runIndex", "track.scene", "track.scoreText".

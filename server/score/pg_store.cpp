@@ -5,6 +5,8 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "server/score/score_store.h"
 
@@ -35,21 +37,36 @@ CREATE TABLE IF NOT EXISTS post_keys (
 CREATE INDEX IF NOT EXISTS post_keys_by_age ON post_keys (at);
 )";
 
-// A key taken by another process's open transaction waits for it, so a post
-// sent twice to two processes is still applied once.
-constexpr const char* kTakeKey = "INSERT INTO post_keys (id, key, at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING";
 constexpr const char* kGiveBackKey = "DELETE FROM post_keys WHERE id = $1 AND key = $2 AND at = $3";
 constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < $1";
 
-constexpr const char* kUpsert = R"(
-INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
-VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)
-ON CONFLICT (id) DO UPDATE SET
-    name = excluded.name, avatar = excluded.avatar, country = excluded.country,
-    score = GREATEST(players.score, excluded.score),
-    win = players.win + excluded.win, lose = players.lose + excluded.lose, fail = players.fail + excluded.fail,
-    secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
-WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
+// One statement applies a whole batch in which each id appears once: it takes
+// the posts' keys, then upserts the posts whose key was free (or that have
+// none). A key taken by another process's open transaction waits for it, so
+// a post sent twice to two processes is still applied once. The WHERE clause refuses the update of an id bound to another
+// secret (or posted without one), in the same statement that would change it.
+constexpr const char* kApplyRound = R"(
+WITH input AS (
+    SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::bigint[], $6::bigint[],
+                         $7::bigint[], $8::bigint[], $9::text[], $10::text[]) WITH ORDINALITY
+        AS t(id, name, avatar, country, score, win, lose, fail, secret_hash, key, n)
+), taken AS (
+    INSERT INTO post_keys (id, key, at) SELECT id, key, $11 FROM input WHERE key <> ''
+    ON CONFLICT DO NOTHING RETURNING id
+), fresh AS (
+    SELECT * FROM input WHERE key = '' OR id IN (SELECT id FROM taken)
+), stored AS (
+    INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
+    SELECT id, name, avatar, country, score, win, lose, fail, NULLIF(secret_hash, '') FROM fresh
+    ON CONFLICT (id) DO UPDATE SET
+        name = excluded.name, avatar = excluded.avatar, country = excluded.country,
+        score = GREATEST(players.score, excluded.score),
+        win = players.win + excluded.win, lose = players.lose + excluded.lose, fail = players.fail + excluded.fail,
+        secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
+    WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
+    RETURNING id
+)
+SELECT n, id IN (SELECT id FROM fresh), id IN (SELECT id FROM stored) FROM input
 )";
 
 constexpr const char* kWorld = "SELECT name, avatar, score FROM players ORDER BY score DESC, id LIMIT $1";
@@ -57,6 +74,21 @@ constexpr const char* kCountry =
     "SELECT name, avatar, score FROM players WHERE country = $2 ORDER BY score DESC, id LIMIT $1";
 constexpr const char* kWins =
     "SELECT name, avatar, win FROM players WHERE win > 0 ORDER BY win DESC, lose, id LIMIT $1";
+
+// A PostgreSQL array literal of `values`; it travels as a parameter.
+std::string TextArray(const std::vector<std::string>& values) {
+    std::string out = "{";
+    for (const std::string& value : values) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char c : value) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
 
 class PostgresStore final : public ScoreStore {
 public:
@@ -68,8 +100,7 @@ public:
             setup.exec0(kSchema);
             setup.commit();
         }
-        writer_.prepare("upsert", kUpsert);
-        writer_.prepare("take_key", kTakeKey);
+        writer_.prepare("apply_round", kApplyRound);
         writer_.prepare("give_back_key", kGiveBackKey);
         writer_.prepare("forget_keys", kForgetKeys);
         reader_.prepare("world", kWorld);
@@ -85,22 +116,17 @@ public:
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
             txn.exec_prepared0("forget_keys", now - kPostKeySeconds);
-            std::vector<PostOutcome> outcomes;
-            outcomes.reserve(posts.size());
-            for (const ScorePost& post : posts) {
-                const bool keyed = !post.postKey.empty();
-                if (keyed && txn.exec_prepared("take_key", post.idUser, post.postKey, now).affected_rows() == 0) {
-                    outcomes.push_back(PostOutcome::Repeated);
-                    continue;
-                }
-                const char* secret = post.secretHash.empty() ? nullptr : post.secretHash.c_str();
-                const pqxx::result result =
-                    txn.exec_prepared("upsert", post.idUser, post.name, post.avatar, post.country,
-                                      static_cast<long long>(post.score), static_cast<long long>(post.win),
-                                      static_cast<long long>(post.lose), static_cast<long long>(post.fail), secret);
-                const bool stored = result.affected_rows() == 1;
-                if (!stored && keyed) txn.exec_prepared("give_back_key", post.idUser, post.postKey, now);
-                outcomes.push_back(stored ? PostOutcome::Stored : PostOutcome::Refused);
+            std::vector<PostOutcome> outcomes(posts.size());
+            // An id posted twice in a batch goes to a later round: one
+            // statement may change a row only once.
+            std::vector<std::size_t> pending(posts.size());
+            for (std::size_t i = 0; i < posts.size(); ++i) pending[i] = i;
+            while (!pending.empty()) {
+                std::vector<std::size_t> round, later;
+                std::unordered_set<std::string_view> ids;
+                for (std::size_t i : pending) (ids.insert(posts[i].idUser).second ? round : later).push_back(i);
+                ApplyRound(txn, posts, round, now, outcomes);
+                pending.swap(later);
             }
             txn.commit();
             return outcomes;
@@ -128,6 +154,37 @@ public:
     }
 
 private:
+    void ApplyRound(pqxx::work& txn, const std::vector<ScorePost>& posts, const std::vector<std::size_t>& round,
+                    long long now, std::vector<PostOutcome>& outcomes) {
+        const auto texts = [&](std::string ScorePost::*field) {
+            std::vector<std::string> values;
+            for (std::size_t i : round) values.push_back(posts[i].*field);
+            return TextArray(values);
+        };
+        const auto numbers = [&](std::uint32_t ScorePost::*field) {
+            std::string out = "{";
+            for (std::size_t i : round) {
+                if (out.size() > 1) out += ',';
+                out += std::to_string(posts[i].*field);
+            }
+            return out + '}';
+        };
+        const pqxx::result result = txn.exec_prepared(
+            "apply_round", texts(&ScorePost::idUser), texts(&ScorePost::name), texts(&ScorePost::avatar),
+            texts(&ScorePost::country), numbers(&ScorePost::score), numbers(&ScorePost::win), numbers(&ScorePost::lose),
+            numbers(&ScorePost::fail), texts(&ScorePost::secretHash), texts(&ScorePost::postKey), now);
+        for (const pqxx::row& row : result) {
+            const std::size_t i = round.at(row[0].as<std::size_t>() - 1);
+            const bool fresh = row[1].as<bool>();
+            const bool stored = row[2].as<bool>();
+            outcomes[i] = stored ? PostOutcome::Stored : fresh ? PostOutcome::Refused : PostOutcome::Repeated;
+            // A refused post does not keep its key (rare: a second statement).
+            if (fresh && !stored && !posts[i].postKey.empty()) {
+                txn.exec_prepared("give_back_key", posts[i].idUser, posts[i].postKey, now);
+            }
+        }
+    }
+
     std::mutex writeMutex_;
     std::mutex readMutex_;
     pqxx::connection writer_;

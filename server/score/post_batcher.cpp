@@ -98,11 +98,14 @@ void PostBatcher::Sync() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wakeSyncer_.wait(lock, [this] { return applierDone_ || !applied_.empty(); });
             // Clients just answered send their next posts at once: wait for
-            // as many as the last sync answered, for at most half a sync, so
-            // that they share the next sync instead of splitting over two.
-            wakeSyncer_.wait_for(lock, lastSync / 2, [&] { return applierDone_ || applied_.size() >= lastGroup; });
+            // as many new posts as the last sync answered, for at most half a
+            // sync, so that they share the next sync with the posts already
+            // waiting instead of the two groups taking turns.
+            const std::size_t waiting = applied_.size();
+            wakeSyncer_.wait_for(lock, lastSync / 2,
+                                 [&] { return applierDone_ || applied_.size() >= waiting + lastGroup; });
+            wakeSyncer_.wait(lock, [this] { return applierDone_ || !applied_.empty(); });
             if (applied_.empty()) return;
             synced.swap(applied_);
         }

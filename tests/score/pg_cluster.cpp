@@ -16,7 +16,7 @@ const std::filesystem::path kBin = "/usr/lib/postgresql/15/bin";
 
 class Cluster {
 public:
-    Cluster() {
+    explicit Cluster(bool durable) {
         char pattern[] = "/tmp/laneway-pg-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         folder_ = pattern;
@@ -30,7 +30,7 @@ public:
         run_ = as;
         Run("initdb -D " + (folder_ / "data").string() + " -A trust -U laneway -N", "initdb");
         Run("pg_ctl -D " + (folder_ / "data").string() + " -l " + (folder_ / "log").string() + " -w -o \"-k " +
-                folder_.string() + " -c listen_addresses= -c fsync=off\" start",
+                folder_.string() + " -c listen_addresses=" + (durable ? "" : " -c fsync=off") + "\" start",
             "pg_ctl start");
         started_ = true;
     }
@@ -67,7 +67,7 @@ bool PostgresInstalled() {
 }
 
 std::string FreshPostgresSchema() {
-    static Cluster cluster;
+    static Cluster cluster(false);
     static int schemas = 0;
     // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
 #pragma GCC diagnostic push
@@ -77,6 +77,11 @@ std::string FreshPostgresSchema() {
     pqxx::connection admin(cluster.Conninfo());
     pqxx::nontransaction(admin).exec0("CREATE SCHEMA " + schema);
     return cluster.Conninfo() + " options='-c search_path=" + schema + "'";
+}
+
+std::string DurablePostgres() {
+    static Cluster cluster(true);
+    return cluster.Conninfo();
 }
 
 }  // namespace lw::score::testing

@@ -137,7 +137,7 @@ TEST_P(ScoreStoreTest, RanksBestFirstCapsAndFiltersByCountry) {
 TEST_P(ScoreStoreTest, KeepsHostileTextAsPlainValues) {
     const std::string hostile = "x' OR '1'='1'); DROP TABLE players; --";
     ScorePost post = Post(hostile, 5, "VN");
-    post.name = "Robert'); DELETE FROM players WHERE ('1'='1";
+    post.name = R"(Robert'); DELETE FROM players WHERE ('1'='1 "{a,b}" \" \)";
     post.avatar = "http://a.example/'%20OR%201=1--";
     EXPECT_EQ(Apply(post), PostOutcome::Stored);
     EXPECT_EQ(Apply(Post("plain", 1)), PostOutcome::Stored);

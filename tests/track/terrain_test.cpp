@@ -3,7 +3,9 @@
 // switches, the score text and recycling without growth.
 #include <gtest/gtest.h>
 
+#include "engine/scene_ui/scene_ui.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 #include "game/track/terrain_information.h"
 #include "tests/track/track_fixture.h"
 
@@ -164,6 +166,61 @@ TEST_F(TrackTest, SpeedRampStepsAndStopsAtTheCap) {
     Frames(60);
     EXPECT_FLOAT_EQ(Modules::speedGame, Modules::maxSpeedGame);
     EXPECT_FALSE(Terrain().IsInvoking("UpdateSpeedMap"));
+}
+
+// The high-score chase: passing a friend flies off the panel's name and puts
+// the next friend on the panel with the blank picture; passing the last one
+// (or the best score, without friends) flies off once more and hides it.
+TEST_F(TrackTest, PassingAChasedScoreFliesItsAvatarAndMovesOnToTheNext) {
+    BuildScenes("maxShowTerrainFront 2\nmaxShowTerrainBack 1\nnormal A B C\n", Letters("ABC"));
+    ui::Ui ui;
+    ui::Widget& panelWidget = ui.Root().Add<ui::Image>("PanelHighScoreNow");
+    panelWidget.Add<ui::Image>("Avatar");
+    panelWidget.Add<ui::Text>("TextHighScore");
+    GameObject& panel = MirrorWidgets(*world_, panelWidget, nullptr);
+    Modules::panelHighScoreNow = panel.Ref();
+    auto* avatar = ChildWidget<ui::Image>(&panel, "Avatar");
+    auto* name = ChildWidget<ui::Text>(&panel, "TextHighScore");
+    ScenePorts& ports = OpenScenePorts(*world_);
+    std::vector<std::string> flown;
+    ports.createEffectAvatar = [&flown](const std::string& label) { flown.push_back(label); };
+    ports.localised = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+    Modules::statusGame = StatusGame::play;
+    Modules::speedGame = 0.0f;
+    Modules::iconAvatarNull = "blank";
+    Terrain().ResetTerrain();
+
+    Modules::fbHighScore = {900.0f, 700.0f};
+    Modules::fbNameEnemy = {"Zed", "Amy"};
+    Modules::fbAvatarEnemy = {"Null", "Null"};
+    Modules::totalScoreNow = 700.0f;
+    name->content = "AMY";
+    avatar->sprite = "amyPicture";
+    Modules::scorePlayer = 650.0f;
+    Frames(2);
+    EXPECT_TRUE(flown.empty()) << "nothing passed yet";
+    Modules::scorePlayer = 750.0f;
+    Frames(1);
+    EXPECT_EQ(flown, (std::vector<std::string>{"AMY"}));
+    EXPECT_EQ(name->content, "ZED");
+    EXPECT_EQ(avatar->sprite, "blank");
+    EXPECT_FLOAT_EQ(Modules::totalScoreNow, 900.0f);
+    EXPECT_TRUE(panel.ActiveSelf());
+    Frames(15);  // effects come at most every 0.2 s
+    Modules::scorePlayer = 950.0f;
+    Frames(20);
+    EXPECT_EQ(flown, (std::vector<std::string>{"AMY", "ZED"}));
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_TRUE(Modules::fbHighScore.empty() && Modules::fbNameEnemy.empty() && Modules::fbAvatarEnemy.empty());
+
+    flown.clear();
+    panel.SetActive(true);
+    Modules::totalScoreNow = 1000.0f;
+    Modules::scorePlayer = 1001.0f;
+    Frames(20);
+    EXPECT_EQ(flown, (std::vector<std::string>{"<playHighScore>"})) << "the best score's own text, localised";
+    EXPECT_FALSE(panel.ActiveSelf());
+    world_->DestroyImmediate(&panel);  // before the interface it mirrors goes
 }
 
 TEST_F(TrackTest, SpeedRampWaitsOutsidePlay) {
