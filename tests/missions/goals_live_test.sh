@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Starts laneway-score on a free loopback port with a short offer list and
 # plays the goal scripts against it: the first menu, a run that completes
-# both goals, and a restart the same day on the same store. Until the
-# shipped chunks carry goal slots, the run plays on a copy of the content
-# whose first scene has those of goal_slots.txt (chunk code, then the line).
+# both goals, and a restart the same day on the same store.
 set -euo pipefail
 game=$1 server=$2 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -24,19 +22,11 @@ for _ in $(seq 100); do
 done
 [[ -n $port ]] || { echo "laneway-score did not start:"; cat "$work/server.log"; exit 1; }
 
-content=$PWD/content
-if ! grep -qs '^item missions' content/track/chunks/*.chunk; then
-    cp -r content "$work/content"
-    content=$work/content
-    while read -r code line; do echo "$line" >> "$content/track/chunks/$code.chunk"; done < "$here/goal_slots.txt"
-fi
-
 run() {
     local store=$1 script=$2
     shift 2
     echo "== $script"
-    "$game" --headless --seed 1 --store "$work/$store" --device-id TESTDEVICE01 --score-url "http://127.0.0.1:$port/" \
-        --content "$content" "$@" --script "$here/$script"
+    "$game" --headless --seed 1 --store "$work/$store" --device-id TESTDEVICE01 --score-url "http://127.0.0.1:$port/" "$@" --script "$here/$script"
 }
 run menu goals_first_menu.lw
 run day goals_completed_in_run.lw --autoplay
