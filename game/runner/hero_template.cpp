@@ -119,6 +119,11 @@ void AddHeroController(GameObject& object, JsonReader& p) {
         hero.modelIdelStun = stun->Text();
         if (!SharedAnimations().Clip(hero.modelIdelStun)) stun->Fail("unknown clip " + hero.modelIdelStun);
     }
+    for (auto [key, clip] : {std::pair{"modelIdelWin", &hero.modelIdelWin}, std::pair{"modelIdelLose", &hero.modelIdelLose}})
+        if (auto field = p.Take(key)) {
+            *clip = field->Text();
+            if (!SharedAnimations().Clip(*clip)) field->Fail("unknown clip " + *clip);
+        }
     hero.iconSale = p.Text("iconSale", hero.iconSale);
     if (auto tuning = p.Take("tuning")) ReadTuning(hero, *tuning);
     if (auto clips = p.Take("clips")) ReadClips(hero, *clips);
