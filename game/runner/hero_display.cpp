@@ -12,14 +12,14 @@ namespace {
 
 std::string PoseClip(const HeroController& hero, CharacterPose pose) {
     switch (pose) {
-        case CharacterPose::run: return hero.PickClip("aniRunNormal");
-        case CharacterPose::cheer: return hero.PickClip("aniActionMenu");
+        case CharacterPose::run: return std::string(hero.PickClip("aniRunNormal"));
+        case CharacterPose::cheer: return std::string(hero.PickClip("aniActionMenu"));
         case CharacterPose::stunned:
             if (!hero.modelIdelStun.empty()) return hero.modelIdelStun;
             break;
         case CharacterPose::idle: break;
     }
-    return hero.PickClip("aniIdleMenu");
+    return std::string(hero.PickClip("aniIdleMenu"));
 }
 
 class HeroDisplayPose : public Behaviour {
