@@ -58,6 +58,11 @@ GameObject* Modules::GetChildObject(const GameObject* obj, std::string_view name
     return nullptr;
 }
 
+ObjectRef Modules::GetChildRef(const GameObject& obj, std::string_view name) {
+    GameObject* child = GetChildObject(&obj, name);
+    return child ? child->Ref() : ObjectRef{};
+}
+
 namespace {
 
 // An accessory copy taken off the hero: hidden under its bone without a name,

@@ -28,6 +28,8 @@ struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, Mod
 
     // First descendant named `name`, depth first in child order, or nullptr.
     static GameObject* GetChildObject(const GameObject* obj, std::string_view name);
+    // The same as a reference, empty when there is none.
+    static ObjectRef GetChildRef(const GameObject& obj, std::string_view name);
     // Attaches a copy of the accessory `itemAdd` to the bone its ItemAddHero
     // names for `codeBody`; nullptr when no record or bone matches. A copy
     // removed before is shown again rather than built anew (`*shownAgain`).

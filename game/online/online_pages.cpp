@@ -23,10 +23,7 @@ namespace {
 
 ObjectRef rivalLoader;
 
-ObjectRef Child(GameObject& root, std::string_view name) {
-    GameObject* child = Modules::GetChildObject(&root, name);
-    return child ? child->Ref() : ObjectRef{};
-}
+constexpr auto Child = &Modules::GetChildRef;
 
 void OnClick(GameObject& root, std::string_view button, std::function<void()> action) {
     if (auto* widget = ChildWidget<ui::Button>(&root, button)) widget->onClick = std::move(action);

@@ -28,10 +28,7 @@ namespace {
 
 using M = Modules;
 
-ObjectRef Child(GameObject& root, std::string_view name) {
-    GameObject* child = M::GetChildObject(&root, name);
-    return child ? child->Ref() : ObjectRef{};
-}
+constexpr auto Child = &Modules::GetChildRef;
 
 AvatarPainter* Painter() {
     ScoreClient* client = ScoreClient::Instance();

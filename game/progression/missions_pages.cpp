@@ -19,10 +19,7 @@ namespace {
 
 using M = Modules;
 
-ObjectRef Child(GameObject& root, std::string_view name) {
-    GameObject* child = M::GetChildObject(&root, name);
-    return child ? child->Ref() : ObjectRef{};
-}
+constexpr auto Child = &Modules::GetChildRef;
 
 // The five prizes in kind order, with the ranges of their amounts.
 std::vector<ItemBonusInformation> PrizeTemplates() {

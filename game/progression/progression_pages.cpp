@@ -23,10 +23,7 @@ namespace {
 using M = Modules;
 namespace fs = std::filesystem;
 
-ObjectRef Child(GameObject& root, std::string_view name) {
-    GameObject* child = M::GetChildObject(&root, name);
-    return child ? child->Ref() : ObjectRef{};
-}
+constexpr auto Child = &Modules::GetChildRef;
 
 // The row's picture opens it to show its note.
 void AddExpander(GameObject& page, GameObject& row, std::string_view list, const ObjectRef& note) {
