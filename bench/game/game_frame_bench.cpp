@@ -64,7 +64,7 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
 
     std::vector<double> frameMs;
     frameMs.reserve(kMeasuredFrames);
-    double drawCalls = 0;
+    double drawCalls = 0, triangles = 0;
     int maxDrawCalls = 0;
     int framesOutOfPlay = 0;
     for (auto _ : state) {
@@ -74,6 +74,7 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         const int calls = runtime.LastFrameStats().drawCalls;
         drawCalls += calls;
+        triangles += runtime.LastFrameStats().triangles;
         maxDrawCalls = std::max(maxDrawCalls, calls);
         if (Modules::statusGame != StatusGame::play) ++framesOutOfPlay;
     }
@@ -81,6 +82,7 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["draw_calls"] = drawCalls / static_cast<double>(frameMs.size());
     state.counters["max_draw_calls"] = maxDrawCalls;
+    state.counters["triangles"] = triangles / static_cast<double>(frameMs.size());
     // A crash mid-measurement leaves the track still and skews the figures.
     state.counters["frames_out_of_play"] = framesOutOfPlay;
 }

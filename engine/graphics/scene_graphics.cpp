@@ -1,6 +1,9 @@
 // Gathering the frame from scene objects, and the particle simulation.
 #include "engine/graphics/scene_graphics.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/world.h"
 
 namespace lw {
@@ -78,10 +81,15 @@ void SceneGraphics::BuildFrame(World& world, Frame& frame) {
                 frame.bend = l->bend;
             } else if (auto* e = dynamic_cast<ParticleEmitter*>(b.get())) {
                 if (e->LiveCount() == 0) continue;
-                ParticleBatch batch;
-                batch.additive = e->additive;
-                e->AppendTo(batch);
-                frame.particles.push_back(std::move(batch));
+                // Emitters share the default dot: one batch, one draw, per blend mode.
+                auto batch = std::find_if(frame.particles.begin(), frame.particles.end(),
+                                          [e](const ParticleBatch& p) { return p.additive == e->additive; });
+                if (batch == frame.particles.end()) {
+                    frame.particles.emplace_back();
+                    batch = std::prev(frame.particles.end());
+                    batch->additive = e->additive;
+                }
+                e->AppendTo(*batch);
             }
         }
     });

@@ -39,6 +39,15 @@ void Upload(GpuMesh& gpu, const MeshData& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindVertexArray(0);
+    // A sphere round the box of the positions, for culling whole draws.
+    Vec3 low(0.0f), high(0.0f);
+    if (!mesh.positions.empty()) low = high = mesh.positions.front();
+    for (const Vec3& p : mesh.positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    gpu.boundsCentre = 0.5f * (low + high);
+    gpu.boundsRadius = 0.5f * glm::length(high - low);
 }
 
 GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }

@@ -26,7 +26,7 @@ enum class TextureFormat : std::uint8_t {
 struct Material {
     Vec4 baseColour{1.0f};
     TextureHandle texture;  // none: plain base colour
-    bool unlit = false;
+    bool unlit = false;  // its own colour: neither lit nor fogged (sky, lamps)
     bool alphaBlend = false;
 };
 

@@ -15,6 +15,8 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
+    Vec3 boundsCentre{0.0f};  // a sphere holding every vertex, in the mesh's own space
+    float boundsRadius = 0.0f;
 };
 
 struct GpuTexture {
@@ -51,13 +53,16 @@ public:
     void Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats);
 
 private:
-    void DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& stats);
+    void DrawOne(const MeshDraw& draw, const GpuMesh& mesh, Renderer::Impl& r, FrameStats& stats);
+    // False when the draw lies wholly outside the view.
+    bool InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const;
     GLuint program_ = 0;
     GLenum frontFace_ = GL_CW;
     // Kept between frames: the draws in the order they go out, with their depth.
     std::vector<std::pair<float, const MeshDraw*>> opaque_;
     std::vector<std::pair<float, const MeshDraw*>> blended_;
-    GLint model_, view_, projection_, normalMatrix_, colour_, unlit_, bent_, bend_;
+    Vec4 planes_[6];  // the view's clip planes in world space, inward
+    GLint model_, view_, projection_, normalMatrix_, colour_, unlit_, textured_, bent_, bend_;
     GLint lightDir_, lightColour_, ambient_, fog_, fogColour_, fogRange_;
 };
 

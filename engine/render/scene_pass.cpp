@@ -1,13 +1,18 @@
-// The 3D pass: opaque meshes from near to far, so hidden fragments fail the
-// depth test before they are shaded, then alpha-blended ones from far to
-// near, lit by one directional light with ambient and faded into linear fog.
+// The 3D pass: draws wholly outside the view are dropped, then opaque meshes
+// go from near to far, so hidden fragments fail the depth test before they
+// are shaded, then alpha-blended ones from far to near, lit by one
+// directional light with ambient and faded into linear fog.
 #include <algorithm>
+
+#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/render/renderer_impl.h"
 
 namespace lw {
 namespace {
 
+// Lighting is worked out per vertex: the builders give every flat face its
+// own normal, so it is exact there, and it spares each fragment the work.
 const char* kVertex = "#version 330 core\n" LW_GLSL_BEND R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,39 +22,39 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec4 vColour;
+uniform bool uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 vColour;  // the vertex colour, lit
 out vec2 vUv;
 out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
 void main() {
     vec4 view = ApplyBend(uView * (uModel * vec4(aPosition, 1.0)));
     vViewPosition = view.xyz;
-    vNormal = uNormalMatrix * aNormal;
     vColour = aColour;
+    if (!uUnlit) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        vColour.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
+    }
     vUv = aUv;
     gl_Position = uProjection * view;
 }
 )";
 
 const char* kFragment = "#version 330 core\n" LW_GLSL_FOG R"(
-in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
 in vec3 vViewPosition;
 uniform sampler2D uTexture;
+uniform bool uTextured;  // most meshes are vertex-coloured: no sample to pay for
 uniform vec4 uColour;
 uniform bool uUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
-    vec4 c = uColour * vColour * texture(uTexture, vUv);
-    if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        c.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
-    }
-    c.rgb = ApplyFog(c.rgb, vViewPosition);
+    vec4 c = uColour * vColour;
+    if (uTextured) c *= texture(uTexture, vUv);
+    if (!uUnlit) c.rgb = ApplyFog(c.rgb, vViewPosition);
     fragColour = c;
 }
 )";
@@ -64,6 +69,7 @@ ScenePass::ScenePass() : program_(BuildProgram(kVertex, kFragment)) {
     normalMatrix_ = at("uNormalMatrix");
     colour_ = at("uColour");
     unlit_ = at("uUnlit");
+    textured_ = at("uTextured");
     bent_ = at("uBent");
     bend_ = at("uBend");
     lightDir_ = at("uLightDir");
@@ -102,7 +108,16 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     const Vec3 eye = frame.camera.position;
     opaque_.clear();
     blended_.clear();
+    // The clip planes of projection × view, each row sum or difference.
+    const Mat4 clip = context.projection * context.view;
+    const Vec4 rows[4] = {glm::row(clip, 0), glm::row(clip, 1), glm::row(clip, 2), glm::row(clip, 3)};
+    for (int i = 0; i < 3; ++i) {
+        planes_[2 * i] = rows[3] + rows[i];
+        planes_[2 * i + 1] = rows[3] - rows[i];
+    }
     for (const MeshDraw& d : frame.meshes) {
+        const GpuMesh* mesh = r.meshes.Get(d.mesh);
+        if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
         const float distance = glm::length(Vec3(d.model[3]) - eye);
         (d.material.alphaBlend ? blended_ : opaque_).emplace_back(distance, &d);
     }
@@ -110,21 +125,35 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     // resolve as before.
     std::stable_sort(opaque_.begin(), opaque_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, d] : opaque_) DrawOne(*d, r, stats);
+    for (const auto& [distance, d] : opaque_) DrawOne(*d, *r.meshes.Get(d->mesh), r, stats);
     if (blended_.empty()) return;
     std::stable_sort(blended_.begin(), blended_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& [distance, d] : blended_) DrawOne(*d, r, stats);
+    for (const auto& [distance, d] : blended_) DrawOne(*d, *r.meshes.Get(d->mesh), r, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void ScenePass::DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& stats) {
-    const GpuMesh* mesh = r.meshes.Get(draw.mesh);
-    if (!mesh || mesh->indexCount == 0) return;
+bool ScenePass::InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const {
+    const Vec3 centre = Vec3(draw.model * Vec4(mesh.boundsCentre, 1.0f));
+    const float scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
+                                  glm::length(Vec3(draw.model[2]))});
+    const float radius = mesh.boundsRadius * scale;
+    // A bent world moves vertices sideways and up but never in depth, so
+    // then only the near and far planes can tell.
+    const int first = frame.bend.enabled ? 4 : 0;
+    for (int i = first; i < 6; ++i) {
+        const Vec4& p = planes_[i];
+        if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) return false;
+    }
+    return true;
+}
+
+void ScenePass::DrawOne(const MeshDraw& draw, const GpuMesh& gpu, Renderer::Impl& r, FrameStats& stats) {
+    const GpuMesh* mesh = &gpu;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     const Vec4 colour = draw.material.baseColour * draw.tint;
     glUniformMatrix4fv(model_, 1, GL_FALSE, &draw.model[0][0]);
@@ -134,7 +163,9 @@ void ScenePass::DrawOne(const MeshDraw& draw, Renderer::Impl& r, FrameStats& sta
     // A mirroring model matrix turns every face inside out on screen.
     const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0f;
     if (mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);
-    r.BindTexture(draw.material.texture, 0);
+    const bool textured = r.textures.Get(draw.material.texture) != nullptr;
+    glUniform1i(textured_, textured ? 1 : 0);
+    if (textured) r.BindTexture(draw.material.texture, 0);
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);

@@ -33,8 +33,8 @@ void ConnectFreePackages(GameContext& game, Purchaser& purchaser) {
     // What the shop shows: the free buttons' amounts and its coin and key counters.
     for (const auto& [field, widget] : {std::pair{"shop.freeCoins", "ButtonFreeCoins"}, {"shop.freeKeys", "ButtonFreeKeys"},
                                         {"shop.coinText", "TextCoin"}, {"shop.keyText", "TextKey"}})
-        game.fields.Add(field, [shopRef = shop->Ref(), widget] {
-            GameObject* o = Modules::GetChildObject(shopRef.Get(), widget);
+        game.fields.Add(field, [shopRef = shop->Ref(), name = widget] {
+            GameObject* o = Modules::GetChildObject(shopRef.Get(), name);
             GameObject* label = o && !WidgetOf<ui::Text>(o) ? Modules::GetChildObject(o, "Label") : o;
             auto* text = WidgetOf<ui::Text>(label);
             return nlohmann::json(text ? text->content : "");

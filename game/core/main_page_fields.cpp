@@ -74,14 +74,14 @@ nlohmann::json CoveredByTimers() {
 
 void RegisterMainPageFields(FieldRegistry& fields, PageMainGame& page) {
     fields.Add("openPage", [&page] {
-        // The page on screen; pages lead on to others after a run.
-        for (const auto& [container, name] : {std::pair{&M::containShopItem, "shop"}, {&M::containHeroConstruct, "hero"}})
-            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
-        const std::pair<const ObjectRef*, NextPage> shown[] = {{&M::containOpenBox, NextPage::openBox},
-                                                               {&M::containHighScore, NextPage::highScore},
-                                                               {&M::containAchievement, NextPage::achievement}};
+        // The page on screen; pages lead on to others after a run, and the box
+        // page opens over the shop.
+        const std::pair<const ObjectRef*, const char*> shown[] = {
+            {&M::containOpenBox, "openBox"},         {&M::containHighScore, "highScore"},
+            {&M::containAchievement, "achievement"}, {&M::containShopItem, "shop"},
+            {&M::containHeroConstruct, "hero"}};
         for (const auto& [container, name] : shown)
-            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(PageName(name));
+            if (const GameObject* o = container->Get(); o && o->ActiveInHierarchy()) return nlohmann::json(name);
         if (const NextPage last = page.Lifecycle().LastPage(); last != NextPage::none) return nlohmann::json(PageName(last));
         const GameObject* main = M::containMainGame.Get();
         return nlohmann::json(main && main->ActiveInHierarchy() ? "main" : "none");

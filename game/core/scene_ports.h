@@ -27,7 +27,7 @@ struct TrackResumePoint {
 
 // How a page shows the chosen character: idle, stunned after a run, running
 // in, cheering.
-enum class CharacterPose { idle, stunned, run, cheer };
+enum class CharacterPose { idle, stunned, run, cheer, win, lose };
 
 // One per scene, on the scene's own "ScenePorts" object, so it goes with the
 // scene and no port outlives what it captured. The app fills the ports while

@@ -11,6 +11,7 @@
 #include "game/online/network_magnager.h"
 #include "game/online/online_names.h"
 #include "game/online/room_texts.h"
+#include "game/online/score_client.h"
 
 namespace lw {
 namespace {
@@ -43,6 +44,8 @@ void MessageNetwork::Awake() {
     BindMethod("ReturnColorPlay", [this] { ReturnColorPlay(); });
     BindMethod("ReturnColorRoom", [this] { ReturnColorRoom(); });
     BindMethod("DeactiveBox", [this] { Object().SetActive(false); });
+    BindMethod("PostDataMultiplayer", [this] { PostDataMultiplayer(); });
+    multiPlayer.keeper = ObjectRefOf();
     BindMethod("PlayAudioShow", [] { M::PlayAudioClipFree(M::audioShowMessage, false); });
     auto bind = [this](const char* name, std::function<void()> action) {
         if (auto* b = ChildWidget<ui::Button>(&Object(), name)) b->onClick = std::move(action);
@@ -50,6 +53,8 @@ void MessageNetwork::Awake() {
     bind("ButtonCreateRoom", [this] { ButtonCreateRoom(); });
     bind("ButtonJoinRandom", [this] { ButtonJoinRandom(); });
     bind("ButtonCloseNetwork", [this] { ButtonCloseBox(); });
+    bind("ButtonNetwork", [this] { ButtonNetwork(); });
+    bind("ButtonRankingNetwork", [this] { ButtonRanking(); });
 }
 
 void MessageNetwork::Update() {
@@ -65,7 +70,10 @@ void MessageNetwork::CallStart() {
                                   {"InputNameRoom", "menuRoomName"},
                                   {"TextButCreate", "menuCreateRoom"},
                                   {"TextButRandom", "menuJoinRandom"},
-                                  {"LoadingTextA", "topLoading"}});
+                                  {"TextButNetwork", "menuOnline"},
+                                  {"TextButRanking", "topTopMultiplayer"},
+                                  {"LoadingTextA", "topLoading"},
+                                  {"LoadingTextB", "topLoading"}});
     if (auto* play = WidgetOf<ui::TextInput>(inputNamePlay)) {
         play->text = M::namePlayOnline;
         originColorPlay = play->placeholderColor;
@@ -77,6 +85,9 @@ void MessageNetwork::CallStart() {
     SetShown(contentFullA, false);
     SetShown(loadingTextA, true);
     SetShown(quickMessageBox, false);
+    // It opens on the rooms.
+    SetShown(panelNetwork, true);
+    SetShown(panelRanking, false);
     shownContent_ = false;
     builtRooms_.clear();
     if (NetworkMagnager* network = FindNetworkMagnager()) network->Connect();
@@ -223,10 +234,53 @@ void MessageNetwork::HideQuickMessage() { SetShown(quickMessageBox, false); }
 
 void MessageNetwork::ButtonCloseBox() {
     CancelInvoke("UpdateRooms");
+    CancelInvoke("PostDataMultiplayer");
     CancelInvoke("HideQuickMessage");
     HideQuickMessage();
     FireUiTrigger(&Object(), "TriClose");
     M::PlayAudioClipFree(M::audioButton, false);
+}
+
+void MessageNetwork::ButtonNetwork() {
+    SetShown(panelNetwork, true);
+    SetShown(panelRanking, false);
+    M::PlayAudioClipFree(M::audioButton, false);
+}
+
+void MessageNetwork::ButtonRanking() {
+    SetShown(panelNetwork, false);
+    SetShown(panelRanking, true);
+    SetShown(contentFullB, false);
+    SetShown(loadingTextB, true);
+    M::PlayAudioClipFree(M::audioButton, false);
+    statusPost = false;
+    CancelInvoke("PostDataMultiplayer");
+    ScoreClient* client = ScoreClient::Instance();
+    if (!client) return;
+    const ObjectRef self = ObjectRefOf();
+    client->PostScore([this, self](bool) {
+        if (self) statusPost = true;
+    });
+    PostDataMultiplayer();
+}
+
+// The list is fetched only after the player's own post settled, so it ranks
+// the player's latest wins.
+void MessageNetwork::PostDataMultiplayer() {
+    if (!statusPost) {
+        Invoke("PostDataMultiplayer", 1.0);
+        return;
+    }
+    ScoreClient* client = ScoreClient::Instance();
+    if (!client) return;
+    const ObjectRef self = ObjectRefOf();
+    client->GetList(ScoreList::multiplayer, [this, self](std::optional<std::vector<protocol::ScoreEntry>> rows) {
+        if (!self || !rows) return;
+        const GameObject* panel = panelRanking.Get();
+        ShowScoreList(multiPlayer, *rows, panel && panel->ActiveInHierarchy());
+        SetShown(loadingTextB, false);
+        SetShown(contentFullB, true);
+    });
 }
 
 void ButtonRoom::ClickButton() {

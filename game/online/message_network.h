@@ -1,6 +1,8 @@
 // The room list: the player's and the room's names, create a named room,
 // join a random one, or join one of the first ten listed rooms (rows named
 // "Room<name>"), refreshed every 3 s. The rows' template is its own layout.
+// Its ranking tab shows the multiplayer leaderboard once the player's own
+// score is posted.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/base/colour.h"
 #include "engine/rooms/room_wire.h"
+#include "game/online/score_board.h"
 
 namespace lw {
 
@@ -19,7 +22,10 @@ inline constexpr std::size_t kShownRooms = 10;
 class MessageNetwork : public Behaviour {
 public:
     ObjectRef contentFullA, loadingTextA, inputNamePlay, inputNameRoom, contentListRoom;
-    ObjectRef quickMessageBox, textContentMessage, panelNetwork;
+    ObjectRef quickMessageBox, textContentMessage, panelNetwork, panelRanking;
+    ObjectRef contentFullB, loadingTextB;
+    Leaderboard multiPlayer;  // built under contentFullB
+    bool statusPost = false;
     ObjectRef itemTemplate;  // one row, copied under contentListRoom
     Color originColorPlay{0.5f}, originColorRoom{0.5f};
     const Input* input = nullptr;  // the back key closes
@@ -35,6 +41,9 @@ public:
     void ButtonJoinRandom();
     void ButtonJoinSelect(const std::string& nameRoom);
     void ButtonCloseBox();
+    void ButtonNetwork();
+    void ButtonRanking();
+    void PostDataMultiplayer();
     void ShowQuickMessage(const std::string& messageInput, double timeHide);
     void HideQuickMessage();
     bool CheckAndSavePlay();

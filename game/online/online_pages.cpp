@@ -13,6 +13,7 @@
 #include "game/online/page_achievement.h"
 #include "game/online/page_high_score.h"
 #include "game/online/page_texts.h"
+#include "game/online/run_effect_view_enemy.h"
 #include "game/online/score_client.h"
 
 namespace lw {
@@ -204,14 +205,16 @@ void RegisterOnlineFields(FieldRegistry& fields) {
                 if (const auto* w = WidgetOf<ui::Widget>(board->loading); w && w->ActiveInHierarchy()) shown.push_back(board->name);
         return shown;
     });
-    // How the open result or new-high-score page shows its character ("none": it does not).
+    // How the open result page, new-high-score page or race result shows its
+    // character ("none": none does).
     fields.Add("page.heroShown", [] {
         std::optional<CharacterPose> pose;
         if (const PageAchievement* page = Achievement()) pose = page->HeroPose();
         const GameObject* camera = Modules::GetChildObject(Modules::containHighScore.Get(), "MainCamera");
         if (const auto* page = camera && !pose ? camera->GetBehaviour<PageHighScore>() : nullptr) pose = page->HeroPose();
+        if (const RunEffectViewEnemy* race = FindRaceView(); race && !pose) pose = race->ResultModelPose();
         if (!pose) return nlohmann::json("none");
-        constexpr const char* kNames[] = {"idle", "stunned", "run", "cheer"};
+        constexpr const char* kNames[] = {"idle", "stunned", "run", "cheer", "win", "lose"};
         return nlohmann::json(kNames[static_cast<int>(*pose)]);
     });
     fields.Add("online.countryCode", [] { return nlohmann::json(StoredCountryCode()); });

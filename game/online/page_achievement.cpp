@@ -32,6 +32,9 @@ void PageAchievement::Awake() {
 
 void PageAchievement::Update() {
     if (input && input->HasGesture(Gesture::Back)) ButtonGoHomeClick();
+    // The camera may still be settling from the run or the menu: the character keeps its place in view.
+    if (GameObject* model = mainCharacter.Get(); model && Shown())
+        PlaceBeforeCamera(*model, pointShowHero, scaleShowHero);
 }
 
 void PageAchievement::OnDisable() { CancelInvoke(); }

@@ -51,8 +51,8 @@ void PageHighScore::ShowHero() {
     GameObject* model = ports->createCharacterDisplay(*page, CharacterPose::run);
     if (!model) return;
     myHero = model->Ref();
-    PlaceBeforeCamera(*model, pointBeginHero, 1.0f, angleBeginHero);
-    heroTarget_ = CameraViewPoint(GetWorld(), pointShowHero);
+    heroAt_ = pointBeginHero;
+    PlaceBeforeCamera(*model, heroAt_, 1.0f, angleBeginHero);
 }
 
 std::optional<CharacterPose> PageHighScore::HeroPose() const {
@@ -61,20 +61,20 @@ std::optional<CharacterPose> PageHighScore::HeroPose() const {
     return heroArrived_ ? CharacterPose::cheer : CharacterPose::run;
 }
 
+// The walk is kept in the camera's view, since the camera may still be
+// settling after the crash.
 void PageHighScore::WalkHero(float dt) {
     GameObject* hero = myHero.Get();
-    if (!hero || heroArrived_) return;
-    const Vec3 to = heroTarget_ - hero->Position();
-    const float step = speedMove * dt;
-    if (glm::length(to) > step) {
-        hero->SetPosition(hero->Position() + glm::normalize(to) * step);
-        return;
+    if (!hero) return;
+    if (!heroArrived_) {
+        const Vec3 to = pointShowHero - heroAt_;
+        const float step = speedMove * dt;
+        heroArrived_ = glm::length(to) <= step;
+        heroAt_ = heroArrived_ ? pointShowHero : heroAt_ + glm::normalize(to) * step;
+        if (ScenePorts* ports = CurrentPorts(); heroArrived_ && ports && ports->poseCharacterDisplay)
+            ports->poseCharacterDisplay(*hero, CharacterPose::cheer);
     }
-    hero->SetPosition(heroTarget_);
-    heroArrived_ = true;
-    PlaceBeforeCamera(*hero, pointShowHero, 1.0f);
-    if (ScenePorts* ports = CurrentPorts(); ports && ports->poseCharacterDisplay)
-        ports->poseCharacterDisplay(*hero, CharacterPose::cheer);
+    PlaceBeforeCamera(*hero, heroAt_, 1.0f, heroArrived_ ? 0.0f : angleBeginHero);
 }
 
 void PageHighScore::Celebrate(float dt) {

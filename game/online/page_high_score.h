@@ -40,7 +40,7 @@ private:
     void WalkHero(float dt);
 
     float celebrated_ = 0.0f;  // seconds since the page opened
-    Vec3 heroTarget_{0.0f};    // pointShowHero in the world
+    Vec3 heroAt_{0.0f};        // where the character is, in the camera's view
     bool heroArrived_ = false;
 };
 

@@ -128,6 +128,14 @@ MessageNetwork& BuildNetwork(GameContext& game, const std::string& ui, NetworkMa
     list.quickMessageBox = Child(box, "QuickMessageBox");
     list.textContentMessage = Child(box, "TextContentMessage");
     list.panelNetwork = Child(box, "PanelNetwork");
+    list.panelRanking = Child(box, "PanelRanking");
+    list.contentFullB = Child(box, "ContentFullB");
+    list.loadingTextB = Child(box, "LoadingTextB");
+    list.multiPlayer.name = "roomMultiplayer";
+    list.multiPlayer.listTemplate = ui + "/score_list.json";
+    list.multiPlayer.rowTemplate = ui + "/score_row.json";
+    CheckLeaderboardTemplates(list.multiPlayer);
+    list.multiPlayer.parent = list.contentFullB;
     list.itemTemplate = MakeWidgetTemplate(game.world, &box, "Item", ui + "/room_row.json");
     list.input = &game.input;
     network.networkBox = box.Ref();
@@ -234,6 +242,11 @@ void RegisterRoomFields(FieldRegistry& fields) {
     fields.Add("online.rooms", [] {
         const MessageNetwork* list = FindRoomList();
         return list ? json(list->shownRooms) : json::array();
+    });
+    // The names on the room list's ranking tab, best first.
+    fields.Add("online.roomRankingNames", [] {
+        const MessageNetwork* list = FindRoomList();
+        return list ? json(list->multiPlayer.shownNames) : json::array();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/main_page_texts.h"
 #include "game/core/modules.h"
 #include "game/online/message_result_online.h"
+#include "game/online/page_texts.h"
 #include "game/online/win_ladder.h"
 
 namespace lw {
@@ -83,7 +84,7 @@ void RunEffectViewEnemy::HideEffect() {
     } else {
         M::ShowMessageWinLose(1, "", 0);
     }
-    if (showResultModel) showResultModel(mesWin);
+    ShowResultModel();
     if (GameObject* backdrop = M::parentResultOnline.Get()) {
         if (auto* colours = backdrop->GetBehaviour<ColorBGWinLose>()) colours->SetColor(mesWin);
         backdrop->SetActive(true);
@@ -94,6 +95,24 @@ void RunEffectViewEnemy::HideEffect() {
         FireUiTrigger(box, "TriOpen");
     }
     M::startViewOnline = false;
+}
+
+void RunEffectViewEnemy::ShowResultModel() {
+    if (GameObject* old = modelResultOnline.Get()) GetWorld().DestroyImmediate(old);
+    modelResultOnline = {};
+    GameObject* parent = M::parentResultOnline.Get();
+    const ScenePorts* ports = CurrentPorts();
+    if (!parent || !ports || !ports->createCharacterDisplay) return;
+    GameObject* model = ports->createCharacterDisplay(*parent, mesWin ? CharacterPose::win : CharacterPose::lose);
+    if (!model) return;
+    modelResultOnline = model->Ref();
+    online::PlaceBeforeCamera(*model, pointResultModel, scaleResultModel);
+}
+
+std::optional<CharacterPose> RunEffectViewEnemy::ResultModelPose() const {
+    const GameObject* model = modelResultOnline.Get();
+    if (!model || !model->ActiveInHierarchy()) return std::nullopt;
+    return mesWin ? CharacterPose::win : CharacterPose::lose;
 }
 
 RunEffectViewEnemy* FindRaceView() {

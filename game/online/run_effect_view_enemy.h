@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/base/colour.h"
+#include "game/core/scene_ports.h"
 
 namespace lw {
 
@@ -22,10 +24,12 @@ public:
     int bonusCoins = 0;
     // Seconds from the decision to HideEffect: the length of the result's show.
     double timeShowResult = 2.0;
-    // The hero stops where it is (a win) and the result's character stands
-    // behind the dialog; both live outside the online pages.
+    // The hero stops where it is (a win); it lives outside the online pages.
     std::function<void()> stopHero;
-    std::function<void(bool win)> showResultModel;
+    // The chosen character posed as winner or loser behind the result dialog.
+    ObjectRef modelResultOnline;
+    Vec3 pointResultModel{0.0f, -0.9f, 5.0f};
+    float scaleResultModel = 1.0f;
 
     void Awake() override;
 
@@ -33,11 +37,14 @@ public:
     void StartView(bool gameWin);
     void HideEffect();
 
+    // The pose of the result's character while it is shown.
+    std::optional<CharacterPose> ResultModelPose() const;
     // "win", "lose" or "none" (not decided since the last reset).
     std::string RaceResult() const { return statusRun ? (mesWin ? "win" : "lose") : "none"; }
 
 private:
     void ShowMessage(const char* text, const Color& color);
+    void ShowResultModel();
 };
 
 RunEffectViewEnemy* FindRaceView();

@@ -93,8 +93,7 @@ void CooldownReward::ButtonViewAdsClick() {
     // The answer may come late, or twice from a confused host: it pays once,
     // and only while the dialog's scene is still there.
     auto answered = std::make_shared<bool>(false);
-    const std::string_view request = reward_.grant == std::string_view("Key") ? video::kFreeKeys : video::kFreeSkis;
-    platform_.ShowRewardedVideo(request, [this, self = Object().Ref(), answered](bool earned) {
+    platform_.ShowRewardedVideo(reward_.video, [this, self = Object().Ref(), answered](bool earned) {
         if (*answered || !self.Get()) return;
         *answered = true;
         CallReward(earned);
@@ -109,10 +108,11 @@ void CooldownReward::CallReward(bool obj) {
 }
 
 CooldownKey::CooldownKey(PlatformServices& platform)
-    : CooldownReward(platform, {"GetKey", "Key", "menuGetKeys", "menuNoteKeys", &M::totalKey, &M::SaveKey}) {}
+    : CooldownReward(platform,
+                     {"GetKey", "Key", video::kFreeKeys, "menuGetKeys", "menuNoteKeys", &M::totalKey, &M::SaveKey}) {}
 
 CooldownSkis::CooldownSkis(PlatformServices& platform)
-    : CooldownReward(platform, {"GetSkis", "Skis", "menuGetHoverboard", "menuNoteHoverboard", &M::totalSkis,
-                                &M::SaveSkis}) {}
+    : CooldownReward(platform, {"GetSkis", "Skis", video::kFreeSkis, "menuGetHoverboard", "menuNoteHoverboard",
+                                &M::totalSkis, &M::SaveSkis}) {}
 
 }  // namespace lw

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "game/progression/cooldown_timer.h"
@@ -36,6 +37,7 @@ protected:
     struct Reward {
         const char* prefix;     // the stored timer: "GetKey", "GetSkis"
         const char* grant;      // Modules.itemBonusViewAds: "Key", "Skis"
+        std::string_view video; // what the rewarded video is asked for
         const char* titleKey;
         const char* infoKey;
         int* stock;             // forfeited when the clock was set far back

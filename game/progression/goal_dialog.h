@@ -61,6 +61,8 @@ public:
     int FetchNumber() const { return fetchNumber_; }
 
 protected:
+    // The stepwise fetch of the current offer, resumed once per frame.
+    void StartFetch();
     // Shows a record of this kind.
     virtual void SetValueContent(const std::string& record) = 0;
     // Whether the body is a record of this kind the scene can use.
@@ -69,7 +71,6 @@ protected:
     virtual std::string RecordText(std::string_view body) const = 0;
 
 private:
-    void StartFetch();
     void Fetched(int number, const HttpRequest& request);
     void ShowButton(bool cancel);
     void ShowContent(const std::string& record);
@@ -87,6 +88,7 @@ public:
     ObjectRef iconRequire, numRequire, iconResult, numResult;
 
     void GetNewMissions() { TakeOffer(); }
+    void GetValueMissions() { StartFetch(); }
 
 protected:
     void SetValueContent(const std::string& record) override;
@@ -100,6 +102,7 @@ public:
     ObjectRef textValueText, iconResult;
 
     void GetNewChallenge() { TakeOffer(); }
+    void GetValueChallenge() { StartFetch(); }
 
 protected:
     void SetValueContent(const std::string& record) override;

@@ -32,7 +32,7 @@ constexpr float kDodgeTime = 1.0f;
 constexpr float kJumpTime = 0.35f;
 constexpr float kRollTime = 0.35f;
 // A barrier this far ahead in seconds leaves time to change lanes before meeting it.
-constexpr float kMeetBarrierTime = 0.6f;
+constexpr float kMeetBarrierTime = 1.0f;
 // A lane is better only if its nearest obstacle is this much further.
 constexpr float kBetterBy = 5.0f;
 // Passing through a lane on the way to the next takes this much of its free length.
@@ -129,6 +129,9 @@ bool AutoPlayer::GoForPickup(HeroController& hero, float speed) {
     if (lane < -1 || lane > 1) return false;
     const int target = PickupLane(hero, lane);
     if (target == lane) return false;
+    // Not while something ahead in this lane wants a jump or a roll soon.
+    const LaneView here = Look(lane, hero.Object().Position().y);
+    if (std::min(here.low, here.high) / speed < kDodgeTime) return false;
     const int next = target < lane ? lane - 1 : lane + 1;
     const LaneView view = Look(next, hero.Object().Position().y);
     if (view.beside) return false;
@@ -136,7 +139,7 @@ bool AutoPlayer::GoForPickup(HeroController& hero, float speed) {
     // jumped or rolled under where it stands.
     const bool wall = view.low != kNone && view.high != kNone && std::abs(view.low - view.high) < kSameFace;
     const float nearest = std::min(view.low, view.high);
-    if (nearest / speed < (wall ? 1.5f * kDodgeTime : kDodgeTime)) return false;
+    if (nearest / speed < (wall ? 1.5f * kDodgeTime : 1.2f * kDodgeTime)) return false;
     if (next < lane) hero.MoveLeft(false);
     else hero.MoveRight(false);
     return true;

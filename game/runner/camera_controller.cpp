@@ -3,6 +3,7 @@
 #include "game/runner/camera_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/scene_anim/scene_anim.h"
@@ -113,15 +114,31 @@ Vec3 CameraController::FollowOffset(const GameObject& target) const {
     return offset;
 }
 
+void CameraController::Shake(float strength, float seconds) {
+    shakeStrength_ = strength;
+    shakeTime_ = std::max(seconds, 0.01f);
+    shakeLeft_ = shakeTime_;
+}
+
 void CameraController::LateUpdate() {
-    GameObject* target = objectFollow_.Get();
-    if (!mesStartFollow_ || !target || !allowFollow_) return;
     const float dt = GetWorld().GetClock().DeltaTime();
     GameObject& camera = Object();
-    camera.SetPosition(SmoothDamp(camera.Position(), target->Position() + FollowOffset(*target), velocityPoint_,
-                                  timeFollow, dt));
-    camera.SetRotation(QuatFromEuler(
-        SmoothDampAngles(camera.EulerAngles(), target->EulerAngles() + deltaAngle_, velocityRotate_, timeFollow, dt)));
+    if (shakeOffset_ != Vec3(0.0f)) camera.SetPosition(camera.Position() - shakeOffset_);
+    shakeOffset_ = Vec3(0.0f);
+    GameObject* target = objectFollow_.Get();
+    if (mesStartFollow_ && target && allowFollow_) {
+        camera.SetPosition(SmoothDamp(camera.Position(), target->Position() + FollowOffset(*target), velocityPoint_,
+                                      timeFollow, dt));
+        camera.SetRotation(QuatFromEuler(SmoothDampAngles(camera.EulerAngles(), target->EulerAngles() + deltaAngle_,
+                                                          velocityRotate_, timeFollow, dt)));
+    }
+    if (shakeLeft_ <= 0.0f) return;
+    shakeLeft_ = std::max(shakeLeft_ - dt, 0.0f);
+    // Two unrelated wobbles across and up, fading as the shake runs out.
+    const float t = shakeTime_ - shakeLeft_;
+    const float fade = shakeLeft_ / shakeTime_;
+    shakeOffset_ = shakeStrength_ * fade * Vec3(std::sin(t * 47.0f), 0.7f * std::sin(t * 61.0f + 1.3f), 0.0f);
+    camera.SetPosition(camera.Position() + shakeOffset_);
 }
 
 CameraController* FindCameraController(World& world) {

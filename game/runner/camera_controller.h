@@ -37,6 +37,8 @@ public:
     void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);
     // Lowers the pitch toward level by `degrees` (the flights' climb).
     void LowerPitch(float degrees);
+    // Shakes the view by up to `strength` units, dying away over `seconds` (a crash).
+    void Shake(float strength, float seconds);
 
     // Timed callbacks.
     void StartAllowFollow() { allowFollow_ = true; }
@@ -68,6 +70,12 @@ private:
     ObjectRef objectFollow_;
     bool allowFollow_ = true;
     ObjectRef marker_;
+    // The shake's offset is taken off before the follow and put back after,
+    // so the follow never chases it.
+    Vec3 shakeOffset_{0.0f};
+    float shakeStrength_ = 0.0f;
+    float shakeTime_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 // The CameraController of the object tagged "MainCamera", or null.

@@ -16,6 +16,7 @@
 #include "game/runner/clear_around.h"
 #include "game/runner/enemy_controller.h"
 #include "game/track/barrier.h"
+#include "game/track/high_items_controller.h"
 
 namespace lw {
 namespace {
@@ -24,6 +25,14 @@ using M = Modules;
 
 constexpr float kNoCap = -1.0f;
 constexpr float kBackCheckRadius = 15.0f;
+// A crash jolts the view for half a second.
+constexpr float kCrashShake = 0.6f;
+constexpr float kCrashShakeTime = 0.5f;
+
+void PlayCrashBurst(const Vec3& point) {
+    GameObject* pool = M::poolOthers.Get();
+    if (auto* effects = pool ? pool->GetBehaviour<HighItemsController>() : nullptr) effects->PlayEffectCrash(point);
+}
 
 struct Box {
     Vec3 low;
@@ -300,6 +309,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
             break;
     }
     if (GameObject* panel = M::panelChallenge.Get()) panel->SetActive(false);
+    if (CameraController* camera = Camera()) camera->Shake(kCrashShake, kCrashShakeTime);
+    PlayCrashBurst(Object().Position() + Vec3(0.0f, 1.0f, 0.0f));
     M::statusGame = StatusGame::over;
     Invoke("ShowBoxSaveMe", wait);
 }

@@ -48,6 +48,8 @@ public:
     std::vector<std::string> listObjectHide;
     // The clip that poses the character stunned on the result page.
     std::string modelIdelStun;
+    // The clips that pose the character behind a race's result.
+    std::string modelIdelWin = "hero_win", modelIdelLose = "hero_lose";
     std::string iconSale;  // the sale badge's sprite; empty: not on sale
 
     HeroClipSlots clips;

@@ -17,6 +17,8 @@ std::string PoseClip(const HeroController& hero, CharacterPose pose) {
         case CharacterPose::stunned:
             if (!hero.modelIdelStun.empty()) return hero.modelIdelStun;
             break;
+        case CharacterPose::win: return hero.modelIdelWin;
+        case CharacterPose::lose: return hero.modelIdelLose;
         case CharacterPose::idle: break;
     }
     return std::string(hero.PickClip("aniIdleMenu"));

@@ -13,7 +13,9 @@
 #include "engine/scene_physics/scene_physics.h"
 #include "game/core/modules.h"
 #include "game/runner/character_catalogue.h"
+#include "game/runner/ground_shadow.h"
 #include "game/runner/hero_controller.h"
+#include "game/runner/hero_parts.h"
 #include "game/runner/power_up_models.h"
 #include "game/track/magnet_controller.h"
 
@@ -117,6 +119,11 @@ void AddHeroController(GameObject& object, JsonReader& p) {
         hero.modelIdelStun = stun->Text();
         if (!SharedAnimations().Clip(hero.modelIdelStun)) stun->Fail("unknown clip " + hero.modelIdelStun);
     }
+    for (auto [key, clip] : {std::pair{"modelIdelWin", &hero.modelIdelWin}, std::pair{"modelIdelLose", &hero.modelIdelLose}})
+        if (auto field = p.Take(key)) {
+            *clip = field->Text();
+            if (!SharedAnimations().Clip(*clip)) field->Fail("unknown clip " + *clip);
+        }
     hero.iconSale = p.Text("iconSale", hero.iconSale);
     if (auto tuning = p.Take("tuning")) ReadTuning(hero, *tuning);
     if (auto clips = p.Take("clips")) ReadClips(hero, *clips);
@@ -153,6 +160,7 @@ HeroController& CreateHero(World& world, const std::filesystem::path& contentDir
             throw ContentError(file.string(), 1, "no child " + path + " below the root");
         }
     hero->lifecycle = lifecycle;
+    if (GameObject* shadow = root->FindChild(kHeroShadowName)) shadow->AddBehaviour<GroundShadow>();
     Modules::mainCharacter = root->Ref();
     return *hero;
 }

@@ -8,6 +8,7 @@
 #include "engine/graphics/scene_graphics.h"
 #include "game/core/item_add_hero.h"
 #include "game/core/modules.h"
+#include "game/runner/add_change_mesh.h"
 #include "game/runner/character_catalogue.h"
 #include "game/runner/hero_template.h"
 #include "game/runner/hoverboard.h"
@@ -131,6 +132,7 @@ void RegisterPowerUpPrefabTypes() {
     Register("SkisController", AddSkisController);
     Register("CheckUseSkis", AddCheckUseSkis);
     Register("ChangeMeshHoverboard", [](GameObject& o, JsonReader&) { o.AddBehaviour<ChangeMeshHoverboard>(); });
+    Register("AddChangeMesh", AddAddChangeMesh);
 }
 
 void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera) {

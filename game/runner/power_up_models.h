@@ -12,7 +12,8 @@
 namespace lw {
 
 // "ItemAddHero", "ParticleEmitter", "PlaySparksSkis", "SkisController",
-// "CheckUseSkis" and "ChangeMeshHoverboard". Safe to call more than once.
+// "CheckUseSkis", "ChangeMeshHoverboard" and "AddChangeMesh". Safe to call
+// more than once.
 void RegisterPowerUpPrefabTypes();
 
 // Once per main scene: the templates in an inactive holder, handed to

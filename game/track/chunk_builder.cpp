@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "engine/graphics/scene_graphics.h"
 #include "engine/scene_physics/scene_physics.h"
@@ -11,6 +12,7 @@
 #include "game/track/item_information.h"
 #include "game/track/terrain_information.h"
 #include "game/track/track_layers.h"
+#include "game/track/scenery_meshes.h"
 #include "game/track/track_meshes.h"
 #include "game/track/world_items.h"
 
@@ -53,10 +55,13 @@ Vec4 BoxTint(TypeItems type) {
     }
 }
 
-std::shared_ptr<const MeshData> SceneryMesh(float length) {
-    static std::map<float, std::shared_ptr<const MeshData>> cache;
-    auto& mesh = cache[length];
-    if (!mesh) mesh = std::make_shared<const MeshData>(BuildScenery(length));
+// Every copy of a chunk kind shares its scenery.
+std::shared_ptr<const MeshData> SceneryMesh(const ChunkTemplate& chunk) {
+    static std::map<std::tuple<std::string, float, SceneryStyle>, std::shared_ptr<const MeshData>> cache;
+    auto& mesh = cache[{chunk.code, chunk.length, chunk.scenery}];
+    if (!mesh)
+        mesh = std::make_shared<const MeshData>(
+            BuildScenery(chunk.length, chunk.scenery, ScenerySeed(chunk.code.c_str())));
     return mesh;
 }
 
@@ -85,6 +90,7 @@ GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) 
         auto& item = coin.AddBehaviour<ItemInformation>();
         item.typeItem = TypeItems::coin;
         item.heightItem = p.air;
+        item.speedRotate = kCoinSpin;
         GameObject& model = world.Create("Model", &coin);
         AddMesh(model, meshes.coin);
         item.meshShow = model.Ref();
@@ -147,8 +153,7 @@ GameObject& BuildBarrier(World& world, GameObject& parent, const ChunkPiece& p) 
             barrier.percentPlay = p.horn;
             if (p.speed < 0.0f) barrier.audioHorn = "horn";
             GameObject& body = world.Create("Body", &root);
-            body.SetLocalScale({1.0f, 1.0f, p.length});
-            AddMesh(body, meshes.trainCar);
+            AddMesh(body, TrainMesh(p.length, p.speed < 0.0f, p.line));
             GameObject& lights = world.Create("Lights", &root);
             lights.SetLocalPosition({0.0f, 0.0f, -0.5f * p.length - 0.05f});
             AddMesh(lights, meshes.lights);
@@ -195,7 +200,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
 
     if (!chunk.bonusRoad) {
         GameObject& scenery = world.Create("Scenery", &root);
-        AddMesh(scenery, SceneryMesh(chunk.length));
+        AddMesh(scenery, SceneryMesh(chunk));
         AddCollider(world, root, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kSideWallX, 1.0f, chunk.length},
                     kLayerTerrain);
     }

@@ -233,6 +233,12 @@ ChunkTemplate ParseChunk(std::string_view text, const std::string& file) {
             chunk.speedRanAlways = reader.Float(reader.Value(), "alwaysFromSpeed");
             speedLine = line.number;
             if (chunk.speedRanAlways <= 0.0f) reader.Fail("alwaysFromSpeed must be positive");
+        } else if (keyword == "scenery") {
+            static const std::map<std::string, SceneryStyle, std::less<>> kStyles{
+                {"city", SceneryStyle::city}, {"yard", SceneryStyle::yard}, {"town", SceneryStyle::town}};
+            const auto style = kStyles.find(reader.Value());
+            if (style == kStyles.end()) reader.Fail("scenery must be city, yard or town");
+            chunk.scenery = style->second;
         } else if (keyword == "menu") {
             chunk.supportMenu = reader.Bool(reader.Value(), "menu");
         } else if (keyword == "bonus") {

@@ -10,6 +10,7 @@
 
 #include "engine/base/content_error.h"
 #include "game/core/game_types.h"
+#include "game/track/scenery_meshes.h"
 
 namespace lw {
 
@@ -45,6 +46,7 @@ struct ChunkTemplate {
     int percentRan = 0;
     float speedRanAlways = 0.0f;
     bool supportMenu = true;
+    SceneryStyle scenery = SceneryStyle::city;
     bool bonusRoad = false;  // a piece of the bonus road: its own bed, with traps
     std::vector<ChunkPiece> pieces;
 };

@@ -149,6 +149,13 @@ void HighItemsController::PlayEffectEatItems(const Vec3& point) {
     }
 }
 
+void HighItemsController::PlayEffectCrash(const Vec3& point) {
+    if (ParticleBurst* effect = FreeEffect(listParCrash)) {
+        effect->Object().SetPosition(point);
+        effect->Play(false, false);
+    }
+}
+
 bool ParticleBurst::IsPlay() const {
     const ParticleEmitter* e = Object().GetBehaviourInChildren<ParticleEmitter>();
     return e && Object().ActiveInHierarchy() && (e->emitting || e->LiveCount() > 0);

@@ -33,12 +33,14 @@ public:
     std::vector<ObjectRef> listParCoins;
     std::vector<ObjectRef> listParEatCoins;
     std::vector<ObjectRef> listParEatItems;
+    std::vector<ObjectRef> listParCrash;  // the burst of a crash
 
     void ResetAllItems();
     void FixedUpdate() override;
     void PlayEffectCoin(GameObject* parent);
     void PlayEffectEatCoins(const Vec3& point);
     void PlayEffectEatItems(const Vec3& point);
+    void PlayEffectCrash(const Vec3& point);
 
     int IndexLane() const { return indexLane_; }
     int TotalCoinLane() const { return totalCoinLane_; }

@@ -2,6 +2,10 @@
 // with windows, ramps, and the per-chunk scenery.
 #include "game/track/track_meshes.h"
 
+#include <cmath>
+#include <map>
+#include <vector>
+
 #include "game/track/chunk_content.h"
 
 namespace lw {
@@ -24,9 +28,13 @@ std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<cons
 
 MeshData Coin() {
     MeshData m;
-    // Standing on edge, facing the hero.
+    // Standing on edge, facing the hero: the mark and glint first, then a
+    // paler face on each side, then the rim they stand out of.
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendMesh(m, MakeCylinder(0.6f, 0.15f, 16), upright, kGold);
+    AddBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
+    AddBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
+    AppendMesh(m, MakeCylinder(0.46f, 0.19f, 12), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
+    AppendMesh(m, MakeCylinder(0.6f, 0.15f, 12), upright, kGold);
     return m;
 }
 
@@ -60,13 +68,53 @@ MeshData Striped(float bottom, float top, bool posts) {
     return m;
 }
 
-MeshData TrainCar() {
-    MeshData m;
-    const float h = kTrainHeight;
-    AddBox(m, {kTrainWidth, h - 0.6f, 1.0f}, {0.0f, 0.6f + 0.5f * (h - 0.6f), 0.0f}, Vec4(0.2f, 0.45f, 0.75f, 1));
-    AddBox(m, {kTrainWidth - 0.6f, 0.6f, 0.9f}, {0.0f, 0.3f, 0.0f}, kGrey);
-    AddBox(m, {kTrainWidth + 0.05f, 0.5f, 1.0f}, {0.0f, 1.6f, 0.0f}, kWhite);
-    AddBox(m, {kTrainWidth + 0.06f, 1.0f, 0.7f}, {0.0f, 3.1f, 0.0f}, kGlass);
+// Faces of a car, facing ±x or -z (the front, toward the hero).
+void AddPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& colour) {
+    Mat4 turn(1.0f);
+    if (normal.x > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(0, 1, 0));
+    else if (normal.x < -0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0));
+    AppendMesh(into, MakeQuad({width, height}), At(centre) * turn, colour);
+}
+
+// Liveries: the standing cars' and, last, the oncoming trains' warning red.
+const Vec4 kLiveries[] = {{0.2f, 0.45f, 0.75f, 1}, {0.2f, 0.55f, 0.4f, 1}, {0.55f, 0.55f, 0.6f, 1},
+                          {0.82f, 0.2f, 0.15f, 1}};
+
+// The faces on the car go out before its body, which then fails the depth
+// test behind them instead of being shaded and covered.
+MeshData TrainCar(float length, const Vec4& body) {
+    MeshData m, solid;
+    const float w = kTrainWidth, h = kTrainHeight, half = 0.5f * length;
+    AddBox(solid, {w - 0.6f, 0.6f, length - 0.4f}, {0.0f, 0.3f, 0.0f}, Vec4(0.2f, 0.2f, 0.22f, 1));
+    AddBox(solid, {w, h - 0.8f, length}, {0.0f, 0.6f + 0.5f * (h - 0.8f), 0.0f}, body);
+    // The roof is walked on: it stays within the car's height.
+    AddBox(solid, {w - 0.5f, 0.2f, length - 0.3f}, {0.0f, h - 0.1f, 0.0f}, kSteel);
+    const Vec4 door = Vec4(Vec3(body) * 0.75f, 1.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = side * (0.5f * w + 0.02f);
+        const Vec3 n(side, 0, 0);
+        AddPanel(m, {x, 1.5f, 0.0f}, n, length - 0.2f, 0.35f, kWhite);
+        // Doors near each end and, on long cars, in the middle; windows between.
+        std::vector<float> doors{-half + 0.22f * length, half - 0.22f * length};
+        if (length >= 18.0f) doors.push_back(0.0f);
+        for (const float z : doors) {
+            AddPanel(m, {x, 1.95f, z}, n, 1.3f, 2.7f, door);
+            AddPanel(m, {x + side * 0.01f, 2.9f, z}, n, 0.8f, 0.7f, kGlass);
+        }
+        for (float z = -half + 1.4f; z < half - 1.0f; z += 2.3f) {
+            bool clear = true;
+            for (const float d : doors) clear = clear && std::abs(z - d) > 1.4f;
+            if (clear) AddPanel(m, {x, 3.0f, z}, n, 1.4f, 0.9f, kGlass);
+        }
+    }
+    // The front: windscreen, a yellow warning band and two lamps.
+    const float front = -half - 0.02f;
+    const Vec3 ahead(0, 0, -1);
+    AddPanel(m, {0.0f, 3.0f, front}, ahead, w - 0.8f, 1.1f, kGlass);
+    AddPanel(m, {0.0f, 0.95f, front}, ahead, w - 0.2f, 0.5f, Vec4(0.95f, 0.8f, 0.1f, 1));
+    for (const float x : {-1.15f, 1.15f})
+        AddPanel(m, {x, 1.75f, front - 0.01f}, ahead, 0.5f, 0.35f, Vec4(1.0f, 0.95f, 0.75f, 1));
+    AppendMesh(m, solid);
     return m;
 }
 
@@ -84,6 +132,14 @@ MeshData Lights() {
 
 }  // namespace
 
+std::shared_ptr<const MeshData> TrainMesh(float length, bool oncoming, int variant) {
+    static std::map<std::pair<float, int>, std::shared_ptr<const MeshData>> cache;
+    const int livery = oncoming ? 3 : variant % 3;
+    auto& mesh = cache[{length, livery}];
+    if (!mesh) mesh = Share(TrainCar(length, kLiveries[livery]));
+    return mesh;
+}
+
 const TrackMeshes& GetTrackMeshes() {
     static const TrackMeshes meshes{
         Share(Coin()),
@@ -95,34 +151,10 @@ const TrackMeshes& GetTrackMeshes() {
             for (float x : {-1.8f, 1.8f}) AddBox(m, {0.25f, kHighBarrierTop, 0.25f}, {x, 0.5f * kHighBarrierTop, 0}, kGrey);
             return Share(std::move(m));
         }(),
-        Share(TrainCar()),
         Share(Ramp()),
         Share(Lights()),
     };
     return meshes;
-}
-
-MeshData BuildScenery(float length) {
-    MeshData m;
-    AddBox(m, {2.0f * kSideWallX, 1.0f, length}, {0.0f, -0.5f, 0.0f}, Vec4(0.5f, 0.42f, 0.35f, 1));
-    for (int lane = -1; lane <= 1; ++lane) {
-        const float x = kLaneWidth * float(lane);
-        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.5f)
-            AddBox(m, {3.2f, 0.15f, 0.5f}, {x, 0.05f, z}, Vec4(0.35f, 0.25f, 0.18f, 1));
-        for (float side : {-0.75f, 0.75f}) AddBox(m, {0.2f, 0.25f, length}, {x + side, 0.2f, 0.0f}, kSteel);
-    }
-    for (float side : {-1.0f, 1.0f}) {
-        AddBox(m, {0.6f, 3.0f, length}, {side * kSideWallX, 1.5f, 0.0f}, Vec4(0.75f, 0.7f, 0.6f, 1));
-        AddBox(m, {0.7f, 0.3f, length}, {side * kSideWallX, 3.0f, 0.0f}, kRed);
-        // Buildings beyond the walls, alternating heights.
-        int i = 0;
-        for (float z = -0.5f * length + 5.0f; z < 0.5f * length; z += 10.0f, ++i) {
-            const float h = 8.0f + 6.0f * float(i % 2);
-            AddBox(m, {6.0f, h, 8.0f}, {side * (kSideWallX + 5.0f), 0.5f * h, z},
-                   i % 2 ? Vec4(0.8f, 0.6f, 0.45f, 1) : Vec4(0.55f, 0.6f, 0.7f, 1));
-        }
-    }
-    return m;
 }
 
 }  // namespace lw

@@ -1,6 +1,5 @@
-// Low-poly meshes of the track, built once from primitives and shared by
-// every chunk: movable pieces get their own mesh, static scenery is batched
-// per chunk by the builder.
+// Low-poly meshes of the track's movable pieces, built once from primitives
+// and shared by every chunk (the still scenery is scenery_meshes.h).
 #pragma once
 
 #include <memory>
@@ -15,14 +14,17 @@ struct TrackMeshes {
     std::shared_ptr<const MeshData> box;        // power-up box, tinted per kind
     std::shared_ptr<const MeshData> lowBarrier;
     std::shared_ptr<const MeshData> highBarrier;
-    std::shared_ptr<const MeshData> trainCar;   // 1 unit long; scaled along z
     std::shared_ptr<const MeshData> ramp;       // 1 unit long; scaled along z
     std::shared_ptr<const MeshData> lights;
 };
 
 const TrackMeshes& GetTrackMeshes();
 
-// The bed, rails, sleepers, side walls and buildings of a chunk of `length`.
-MeshData BuildScenery(float length);
+// Coins turn briskly, so their faces and glint catch the light.
+inline constexpr float kCoinSpin = 240.0f;
+
+// A car of `length` with doors, windows, a stripe and its lamps; oncoming
+// trains wear red, standing ones one of a few liveries by `variant`.
+std::shared_ptr<const MeshData> TrainMesh(float length, bool oncoming, int variant);
 
 }  // namespace lw

@@ -1,6 +1,8 @@
 // Main-scene assembly of the track and its dump fields.
 #include "game/track/track_scene.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/graphics/scene_graphics.h"
@@ -9,6 +11,7 @@
 #include "game/track/bonus_road_down.h"
 #include "game/track/item_information.h"
 #include "game/track/track_layers.h"
+#include "game/track/scenery_meshes.h"
 #include "game/track/track_meshes.h"
 
 namespace lw {
@@ -24,6 +27,7 @@ GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     auto& item = o.AddBehaviour<ItemInformation>();
     item.typeItem = type;
     item.heightItem = true;
+    if (type == TypeItems::coin) item.speedRotate = kCoinSpin;
     GameObject& model = world.Create("Model", &o);
     const auto& meshes = GetTrackMeshes();
     model.AddBehaviour<MeshRenderer>(type == TypeItems::coin ? meshes.coin : meshes.box, Material{});
@@ -33,15 +37,55 @@ GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     return o;
 }
 
-ObjectRef Effect(World& world, GameObject& parent, const char* name, const Vec4& colour, const char* sound) {
+// A pooled burst: a short, dense spray of particles that fly apart and fade.
+struct BurstLook {
+    Vec4 colour;
+    float size;
+    float speed;  // how fast the particles fly apart
+    float lifetime;
+};
+
+ObjectRef Effect(World& world, GameObject& parent, const char* name, const BurstLook& look, const char* sound,
+                 std::size_t particles = 24) {
     GameObject& o = world.Create(name, &parent);
     auto& emitter = o.AddBehaviour<ParticleEmitter>();
     emitter.emitting = false;
-    emitter.startColour = colour;
-    emitter.maxParticles = 24;
+    emitter.startColour = look.colour;
+    emitter.endColour = Vec4(Vec3(look.colour), 0.0f);
+    emitter.startSize = look.size;
+    emitter.endSize = 0.05f;
+    emitter.velocity = Vec3(0.0f, 0.5f * look.speed, 0.0f);
+    emitter.spread = Vec3(look.speed, 0.6f * look.speed, look.speed);
+    emitter.lifetime = look.lifetime;
+    emitter.ratePerSecond = 10.0f * float(particles);  // all of them within the burst's 0.1 s
+    emitter.maxParticles = particles;
     auto& burst = o.AddBehaviour<ParticleBurst>();
     burst.audioPlay = sound;
+    burst.duration = 0.1f;
     return o.Ref();
+}
+
+// A coin's sparkle as it comes into view, its gold spray when taken, and a
+// larger pale burst for every other pickup.
+const BurstLook kCoinSparkle{{1.0f, 1.0f, 0.85f, 1.0f}, 0.7f, 1.2f, 0.35f};
+const BurstLook kCoinTaken{{1.0f, 0.82f, 0.2f, 1.0f}, 0.55f, 3.5f, 0.45f};
+const BurstLook kItemTaken{{0.55f, 0.85f, 1.0f, 1.0f}, 1.0f, 5.0f, 0.6f};
+// Dust and sparks where the hero crashes.
+const BurstLook kCrash{{1.0f, 0.7f, 0.3f, 0.5f}, 1.6f, 8.0f, 0.9f};
+
+// The sky hangs in front of the camera, so it never runs out however far
+// the run goes. Its origin sits far ahead: opaque meshes go out nearest
+// first, and the sky, drawn last, is only shaded where nothing covers it.
+void BuildSkyOn(World& world, GameObject& camera) {
+    constexpr float kDistance = 330.0f;
+    constexpr float kWidth = 520.0f;
+    // The camera looks down by its pitch; the horizon lies that much above its axis.
+    const float pitch = glm::radians(camera.LocalEulerAngles().x);
+    GameObject& sky = world.Create("Sky", &camera);
+    sky.SetLocalPosition({0.0f, kDistance * std::tan(pitch), kDistance});
+    Material material;
+    material.unlit = true;
+    sky.AddBehaviour<MeshRenderer>(std::make_shared<const MeshData>(BuildSky(kDistance, kWidth)), material);
 }
 
 }  // namespace
@@ -62,6 +106,8 @@ TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mai
     if (ScenePhysics::HasCurrent()) SetupGameLayers(ScenePhysics::Current().Layers());
     TrackParts parts;
     parts.pool = &BuildTrackPool(world, content);
+
+    BuildSkyOn(world, mainCamera);
 
     auto& terrain = mainCamera.AddBehaviour<TerrainController>();
     terrain.listIndexScenesNormal = content.normalScenes;
@@ -86,11 +132,12 @@ TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mai
     for (int i = 0; i < kSkyCoins; ++i) high.listCoins.push_back(SkyObject(world, *others, TypeItems::coin).Ref());
     for (TypeItems type : kSkyPickups) high.listItems.push_back(SkyObject(world, *others, type).Ref());
     for (int i = 0; i < 6; ++i) {
-        high.listParCoins.push_back(Effect(world, *others, "ParCoin", {1.0f, 0.9f, 0.4f, 1.0f}, ""));
-        high.listParEatCoins.push_back(Effect(world, *others, "ParEatCoin", {1.0f, 0.85f, 0.2f, 1.0f}, "eatCoin"));
+        high.listParCoins.push_back(Effect(world, *others, "ParCoin", kCoinSparkle, ""));
+        high.listParEatCoins.push_back(Effect(world, *others, "ParEatCoin", kCoinTaken, "eatCoin"));
     }
     for (int i = 0; i < 3; ++i)
-        high.listParEatItems.push_back(Effect(world, *others, "ParEatItem", {0.5f, 0.8f, 1.0f, 1.0f}, "eatItem"));
+        high.listParEatItems.push_back(Effect(world, *others, "ParEatItem", kItemTaken, "eatItem"));
+    high.listParCrash.push_back(Effect(world, *others, "ParCrash", kCrash, "", 48));
     parts.highItems = &high;
 
     if (!parts.pool->Started()) parts.pool->CallStart();

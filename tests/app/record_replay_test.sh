@@ -79,9 +79,10 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "SKIP: no display for the windowed run; run under xvfb-run (tools/test does)"
   exit 77
 fi
-# Windowed runs start at the loading scene; nothing answers on port 9, so no
-# list or offer from a live service can reach the run.
-play 240 >"$work/windowed.lw"
+# Windowed runs start at the loading scene, which fills the track pool before
+# the menu (slow sanitizer frames under load need the margin); nothing
+# answers on port 9, so no list or offer from a live service can reach the run.
+play 420 >"$work/windowed.lw"
 mkdir -p "$work/window" "$work/replay"
 # The desktop's libraries (D-Bus through SDL, the GL driver) keep a few
 # allocations at exit that a sanitizer build reports as leaks; the game's own

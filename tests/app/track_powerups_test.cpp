@@ -21,6 +21,12 @@ using M = Modules;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kFiveMinutes = 5 * 60 * 60;
 
+// A balloon flight and the bonus road are parts of the run too.
+bool Running() {
+    return M::statusGame == StatusGame::play || M::statusGame == StatusGame::flyScene ||
+           M::statusGame == StatusGame::bonusEffect;
+}
+
 std::map<std::string, bool> ActiveNow() {
     return {{"sneakers", M::usePower}, {"magnet", M::useMagnet}, {"jetpack", M::useRocket},
             {"multiplier", M::useXPoint}, {"hoverboard", M::useSkis}, {"cable ride", M::useCable}};
@@ -47,7 +53,7 @@ TEST_P(TrackPowerUps, FiveMinutesOfAutoplaySeeEveryTimedPowerUp) {
         const int firstStage = M::distanceEnemy;
         bool stageChanged = false;
         int frame = 0;
-        for (; frame < kFiveMinutes && M::statusGame == StatusGame::play; ++frame) {
+        for (; frame < kFiveMinutes && Running(); ++frame) {
             runtime.Frame(kFrameSeconds);
             for (const auto& [name, on] : ActiveNow()) framesOn[name] += on;
             stageChanged = stageChanged || M::distanceEnemy != firstStage;

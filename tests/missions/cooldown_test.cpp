@@ -106,6 +106,7 @@ TEST_F(CooldownDialog, AClaimAsksForAVideoAndAnEarnedOnePaysOneKeyOnce) {
     platform_.videoEarnsReward = true;
     keys_->ButtonViewAdsClick();
     EXPECT_EQ(platform_.videosShown, 1);
+    EXPECT_EQ(platform_.lastVideoRequest, video::kFreeKeys);
     EXPECT_EQ(M::totalKey, 6);
     EXPECT_EQ(M::itemBonusViewAds, "Key");
     keys_->ButtonViewAdsClick();

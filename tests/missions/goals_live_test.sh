@@ -26,8 +26,7 @@ run() {
     local store=$1 script=$2
     shift 2
     echo "== $script"
-    "$game" --headless --seed 1 --store "$work/$store" --device-id TESTDEVICE01 --score-url "http://127.0.0.1:$port/" \
-        "$@" --script "$here/$script"
+    "$game" --headless --seed 1 --store "$work/$store" --device-id TESTDEVICE01 --score-url "http://127.0.0.1:$port/" "$@" --script "$here/$script"
 }
 run menu goals_first_menu.lw
 run day goals_completed_in_run.lw --autoplay

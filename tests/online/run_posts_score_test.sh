@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts laneway-score on a free loopback port, seeds one rival, runs the game
-# headless against it and checks that the run's score reached the service.
+# headless against it and checks that the run's score reached the service and
+# that the result page and the room list's ranking show the lists from it.
 set -euo pipefail
 game=$1 server=$2 script=$3
 work=$(mktemp -d)
@@ -31,8 +32,8 @@ form() {
     sed '1,/^\r$/d' <&3
     exec 3<&-
 }
-post() { form PostScoreKQ.php "table=useTravona&idUser=$1&name=$2&avatar=Null&score=$3&country=CN&win=0&lose=0&fail=0"; }
-[[ $(post RIVAL00001 Rival 9000) == Done ]] || { echo "seeding failed"; exit 1; }
+post() { form PostScoreKQ.php "table=useTravona&idUser=$1&name=$2&avatar=Null&score=$3&country=CN&win=$4&lose=0&fail=0"; }
+[[ $(post RIVAL00001 Rival 9000 3) == Done ]] || { echo "seeding failed"; exit 1; }
 
 "$game" --headless --seed 1 --store "$work/store" --device-id TESTDEVICE01 --score-url "$base" \
     --script "$script" --dump "$work/dump.json"
@@ -44,3 +45,6 @@ grep -q ';Null;4321$' <<<"$world" || { echo "the run's score did not reach the s
 shown=$(sed -n '/"online.worldNames": \[/,/\]/p' "$work/dump.json" | tr -d ' \n')
 echo "result page shows: $shown"
 [[ $shown == '"online.worldNames":["Rival","Noname"],' ]] || { echo "the result page lacks the world list"; exit 1; }
+ranked=$(sed -n '/"online.roomRankingNames": \[/,/\]/p' "$work/dump.json" | tr -d ' \n')
+echo "room ranking shows: $ranked"
+[[ ${ranked%,} == '"online.roomRankingNames":["Rival"]' ]] || { echo "the room list lacks the multiplayer ranking"; exit 1; }

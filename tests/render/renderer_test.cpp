@@ -133,18 +133,51 @@ TEST_F(RendererTest, BackFacesAreCulledAndMirroredModelsStayVisible) {
     }
 }
 
-TEST_F(RendererTest, LinearFogByDistance) {
+TEST_F(RendererTest, LinearFogByDistanceSparesUnlitMeshes) {
     const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
     frame_.fog = {true, {0, 0, 1}, 10.0f, 30.0f};
+    // Full light on the quad's front and no ambient: lit red stays red before the fog.
+    frame_.light.direction = {0, 0, 1};
+    frame_.light.ambient = Vec3(0.0f);
     struct Case {
         float distance;
+        bool unlit;  // a sky or a lamp keeps its own colour
         Rgba expected;
     };
-    const Case cases[] = {{5.0f, {255, 0, 0, 255}}, {20.0f, {128, 0, 128, 255}}, {40.0f, {0, 0, 255, 255}}};
+    const Case cases[] = {{5.0f, false, {255, 0, 0, 255}},
+                          {20.0f, false, {128, 0, 128, 255}},
+                          {40.0f, false, {0, 0, 255, 255}},
+                          {40.0f, true, {255, 0, 0, 255}}};
     for (const Case& c : cases) {
-        frame_.meshes = {Unlit(quad, {1, 0, 0, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, c.distance)))};
+        MeshDraw d = Unlit(quad, {1, 0, 0, 1}, glm::translate(Mat4(1.0f), Vec3(0, 0, c.distance)));
+        d.material.unlit = c.unlit;
+        frame_.meshes = {d};
         const Rgba centre = PixelAt(Draw(), 32, 32);
         EXPECT_TRUE(Near(centre, c.expected, 4)) << "distance " << c.distance << ": " << Show(centre);
+    }
+}
+
+TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool bent;  // a bent world can bring sideways meshes into view
+        int drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, false, 1},
+        {"behind the camera", {0, 0, -10}, false, 0},
+        {"far to the side", {100, 0, 10}, false, 0},
+        {"far to the side of a bent world", {100, 0, 10}, true, 1},
+        {"behind the camera of a bent world", {0, 0, -10}, true, 0},
+        {"straddling the near plane", {0, 0, 0.5f}, false, 1},
+    };
+    for (const Case& c : cases) {
+        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
+        frame_.bend.enabled = c.bent;
+        Draw();
+        EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
     }
 }
 

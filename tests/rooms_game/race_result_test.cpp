@@ -1,10 +1,14 @@
 // The end of a race on one phone: the first decision stands, a win climbs
 // the ladder and a loss never does, and the result dialog's OKAY banks the
 // run once and returns to the menu.
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "game/core/modules.h"
+#include "game/core/scene_ports.h"
 #include "game/online/message_result_online.h"
 #include "game/online/run_effect_view_enemy.h"
 
@@ -43,6 +47,34 @@ TEST_F(RaceResultTest, FirstDecisionStandsAndOnlyWinsClimbTheLadder) {
     EXPECT_EQ(M::totalWin, 3);
     EXPECT_EQ(M::bonusWin, 1);
     EXPECT_EQ(view.bonusCoins, 1000) << "a loss pays nothing new";
+}
+
+TEST_F(RaceResultTest, ResultShowsOneCharacterPosedForTheOutcome) {
+    GameObject& backdrop = world_.Create("ParentResultOnline");
+    M::parentResultOnline = backdrop.Ref();
+    GameObject& holder = world_.Create("ScenePorts");
+    M::scenePorts = holder.Ref();
+    std::vector<CharacterPose> asked;
+    holder.AddBehaviour<ScenePorts>().createCharacterDisplay = [this, &asked](GameObject& parent, CharacterPose pose) {
+        asked.push_back(pose);
+        return &world_.Create("Display", &parent);
+    };
+    auto& view = world_.Create("PanelViewEnemy").AddBehaviour<RunEffectViewEnemy>();
+    const struct {
+        bool win;
+        CharacterPose pose;
+    } races[] = {{true, CharacterPose::win}, {false, CharacterPose::lose}, {false, CharacterPose::lose}};
+    for (const auto& race : races) {
+        backdrop.SetActive(false);  // the return to the menu
+        EXPECT_EQ(view.ResultModelPose(), std::nullopt) << "hidden with the backdrop";
+        view.ResetView();
+        view.StartView(race.win);
+        view.HideEffect();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), race.pose);
+        EXPECT_EQ(view.ResultModelPose(), race.pose);
+        EXPECT_EQ(backdrop.Children().size(), 1u) << "the previous race's character is gone";
+    }
 }
 
 TEST_F(RaceResultTest, OkayBanksTheRunOnceAndGoesBackToTheMenu) {

@@ -72,16 +72,19 @@ expect online.raceResult == win
 expect winNow == 1
 expect statusGame == 7
 expect online.refusedProcedures == 0
+expect page.heroShown == win
 click ButtonResultOkay
 wait 30
 expect statusGame == 0
 expect online.inRoom == false
+expect page.heroShown == none
 $([[ -n $scores ]] && cat "$scripts/after_race_post.lw")" --autoplay
     play second 4 race_second.lw "wait 1500
 expect online.raceResult == lose
 expect loseNow == 1
 expect winNow == 0
-expect online.refusedProcedures == 0"
+expect online.refusedProcedures == 0
+expect page.heroShown == lose"
     if [[ -n $noise ]]; then
         sleep 6
         "$noise" 127.0.0.1 "$port" 10 >"$work/noise.out" 2>&1 || { cat "$work/noise.out"; echo "the noise client failed"; exit 1; }

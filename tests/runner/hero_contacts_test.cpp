@@ -1,6 +1,7 @@
 // What contacts do to the run: the outcome table of obstacle kind and side,
 // real hits through the physics, the chaser stage and the bounce-back's
 // overlap list.
+#include "game/core/scene_ports.h"
 #include "tests/runner/hero_fixture.h"
 
 namespace lw::test {
@@ -245,6 +246,32 @@ TEST_F(HeroContactTest, CrashOpensTheLifecycleSaveMeOffer) {
     Frames(15);
     EXPECT_TRUE(lifecycle_.Offer().IsOpen());
     EXPECT_TRUE(box.ActiveSelf());
+}
+
+// A race's run ends through its room, which tells the opponent: a crash and
+// leaving the world both leave it, with no offer and no game-over pages.
+TEST_F(HeroContactTest, InARaceTheRunsEndLeavesTheRoom) {
+    int leaves = 0;
+    OpenScenePorts(world_).cancelRoom = [&leaves] { ++leaves; };
+    GameObject& box = world_.Create("SaveMe");
+    box.SetActive(false);
+    M::mesSaveMeBox = box.Ref();
+    M::startViewOnline = true;
+    hero_->ColliderWithBarrier(TypeFalling::back);
+    Frames(70);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_FALSE(lifecycle_.Offer().IsOpen());
+    EXPECT_FALSE(box.ActiveSelf());
+
+    M::statusGame = StatusGame::play;
+    hero_->ReStart();
+    Frames(5);
+    hero_->Object().SetPosition(Vec3(20.0f, hero_->Object().Position().y, 0.0f));
+    Frames(1);
+    EXPECT_EQ(leaves, 2);
+    EXPECT_EQ(M::statusGame, StatusGame::over);
+    EXPECT_TRUE(M::startViewOnline) << "the race's result still shows";
+    EXPECT_FALSE(lifecycle_.RunBanked()) << "only the race's result dialog banks the run";
 }
 
 TEST_F(HeroContactTest, RevivalRestartsTheHeroAndDropsThePendingOffer) {

@@ -79,6 +79,9 @@ TEST_F(HeroTest, EveryCatalogueCharacterRunsAndLooksItsOwn) {
         // What the intro runs from and hides must be parts of this figure.
         EXPECT_NE(hero.Object().FindChild(hero.pointShowHero), nullptr) << item.code;
         for (const std::string& path : hero.listObjectHide) EXPECT_NE(hero.Object().FindChild(path), nullptr) << path;
+        // The race result poses it with clips the template may leave to the defaults.
+        for (const std::string& clip : {hero.modelIdelWin, hero.modelIdelLose})
+            EXPECT_NE(SharedAnimations().Clip(clip), nullptr) << item.code << " " << clip;
         EXPECT_TRUE(looks.insert(Look(hero.Object())).second) << item.code << " looks like another character";
         world_.DestroyImmediate(&hero.Object());
     }
@@ -178,6 +181,8 @@ TEST_F(TemplateErrorTest, NamesTheFileAndTheField) {
          "listObjectHide"},
         {"unknown stunned clip", R"({"name": "H", "behaviours": [{"type": "HeroController", "modelIdelStun": "nope"}]})",
          "modelIdelStun"},
+        {"unknown race clip", R"({"name": "H", "behaviours": [{"type": "HeroController", "modelIdelLose": "nope"}]})",
+         "modelIdelLose"},
         {"not JSON", "{", "999.json"},
     };
     for (const Case& c : cases) {

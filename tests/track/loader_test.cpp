@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenChunk{"chunk X00\nlength 40\nbonus yes\ntrap lane=0 show=50\n", "broken.chunk:4:", "no field \"show\""},
         BrokenChunk{"chunk X00\nlength 40\nsides\nbonus yes\n", "broken.chunk:4:", "before the objects"},
         BrokenChunk{"chunk A00\nlength 40\nalwaysFromSpeed 1.2\nlow lane=0\n", "broken.chunk:3:", "needs \"alternatives\""},
-        BrokenChunk{"chunk A00\nlength 40\nalternatives A01\nalwaysFromSpeed 0\n", "broken.chunk:4:", "must be positive"}));
+        BrokenChunk{"chunk A00\nlength 40\nalternatives A01\nalwaysFromSpeed 0\n", "broken.chunk:4:", "must be positive"},
+        BrokenChunk{"chunk A00\nlength 40\nscenery moon\n", "broken.chunk:3:", "city, yard or town"}));
 
 std::vector<ChunkTemplate> Chunks(std::initializer_list<const char*> codes) {
     std::vector<ChunkTemplate> chunks;
