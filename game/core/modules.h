@@ -31,10 +31,9 @@ struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, Mod
     // The same as a reference, empty when there is none.
     static ObjectRef GetChildRef(const GameObject& obj, std::string_view name);
     // Attaches a copy of the accessory `itemAdd` to the bone its ItemAddHero
-    // names for `codeBody`; nullptr when no record or bone matches. A copy
-    // removed before is shown again rather than built anew (`*shownAgain`).
+    // names for `codeBody`; nullptr when no record or bone matches.
     static GameObject* SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
-                                       const std::string& nameItem, bool autoScale, bool* shownAgain = nullptr);
+                                       const std::string& nameItem, bool autoScale);
     static void RemoveModelUseItem(GameObject* tran, std::string_view nameItem);
     static GameObject* HideModelUseItem(GameObject* tran, std::string_view nameItem);
     // Unknown layer names leave the layer unchanged.
