@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/score/bench_players.h"
 #include "bench/score/closed_loop.h"
 #include "server/score/http_server.h"
 #include "server/score/score_service.h"
@@ -126,31 +127,11 @@ private:
     HttpServer http_;
 };
 
-void Seed(ScoreStore& store) {
-    const char* countries[] = {"VN", "CN", "US", "FR", "DE", "JP", "KR", "BR", "IN", "GB"};
-    std::mt19937 random(7);
-    std::vector<ScorePost> batch;
-    for (long i = 0; i < kPlayers; ++i) {
-        ScorePost post;
-        post.idUser = "bench" + std::to_string(i);
-        post.name = "Player " + std::to_string(i);
-        post.avatar = "http://avatars.example/" + std::to_string(i) + ".png";
-        post.country = countries[random() % 10];
-        post.score = static_cast<std::uint32_t>(random() % 5000000);
-        post.win = static_cast<std::uint32_t>(random() % 50);
-        batch.push_back(std::move(post));
-        if (batch.size() == 5000) {
-            store.ApplyPosts(batch);
-            batch.clear();
-        }
-    }
-}
-
 void SqlitePosts(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
     static const auto server = [] {
         auto store = OpenSqliteStore(Folder() / "score.db");
-        Seed(*store);
+        SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
     LoadResult result;
@@ -164,7 +145,7 @@ void PostgresPosts(benchmark::State& state) {
     if (!testing::PostgresInstalled()) return state.SkipWithError("PostgreSQL 15 is not installed");
     static const auto server = [] {
         auto store = OpenPostgresStore(testing::DurablePostgres());
-        Seed(*store);
+        SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
     LoadResult result;
@@ -177,7 +158,7 @@ BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSec
 void SqliteApply(benchmark::State& state) {
     static const auto store = [] {
         auto opened = OpenSqliteStore(Folder() / "apply.db");
-        Seed(*opened);
+        SeedBenchPlayers(*opened, kPlayers);
         return opened;
     }();
     std::mt19937 random(3);

@@ -85,17 +85,7 @@ void HeroController::StartBalloon(float pointXItems) {
 }
 
 void HeroController::SetAniAddBalloon() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
-    HideBoardForFlight();
-    if (M::useCable) {
-        M::useCable = false;
-        M::RemoveModelUseItem(&Object(), "Cable");
-    }
-    if (M::useRocket) {
-        M::useRocket = false;
-        M::RemoveModelUseItem(&Object(), "Rocket");
-    }
+    EndOtherFlights();
     M::useJumper = false;
     SetAniAfterFall();
     CallAniNew(PickClip("aniMoveUp"), TypeAniRun::balloonUp, false, 1, 0, kNoCap);

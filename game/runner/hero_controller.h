@@ -246,6 +246,8 @@ private:
     void CountChallengeToken();
     void AddModel(ObjectRef model, const std::string& name);
     void HideBoardForFlight();
+    // Ends the jetpack, hoverbike, cable and rocket rides for a new flight.
+    void EndOtherFlights();
     bool HeldAloft() const;
     void PlayBoardSparks(bool leftSide);
     void TakeBalloon(GameObject& item, ItemInformation& info);

@@ -162,6 +162,21 @@ void HeroController::HideBoardForFlight() {
     if (GameObject* board = M::HideModelUseItem(&Object(), "Skis")) skisHide_ = board->Ref();
 }
 
+void HeroController::EndOtherFlights() {
+    RemoveProgress(TypeItems::jetpack);
+    RemoveProgress(TypeItems::hoverbike);
+    HideBoardForFlight();
+    // Without their flags cleared a new flight's own effect would be undone with theirs.
+    if (M::useCable) {
+        M::useCable = false;
+        M::RemoveModelUseItem(&Object(), "Cable");
+    }
+    if (M::useRocket) {
+        M::useRocket = false;
+        M::RemoveModelUseItem(&Object(), "Rocket");
+    }
+}
+
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
     HideBoardForFlight();
@@ -187,18 +202,7 @@ void HeroController::SetAniAddCable() {
 }
 
 void HeroController::SetAniAddJumper() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
-    HideBoardForFlight();
-    // Without their flags set the jumper's own effect would be undone with theirs.
-    if (M::useCable) {
-        M::useCable = false;
-        M::RemoveModelUseItem(&Object(), "Cable");
-    }
-    if (M::useRocket) {
-        M::useRocket = false;
-        M::RemoveModelUseItem(&Object(), "Rocket");
-    }
+    EndOtherFlights();
     typeAniRun_ = TypeAniRun::runJumper;
     CallAniNew(PickClip("aniRunJumper"), TypeAniRun::runJumper, false, 1, 0, kNoCap);
     ResetDown(false, false);
