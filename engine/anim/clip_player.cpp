@@ -147,16 +147,16 @@ float ClipPlayer::Weight(std::string_view name) const {
 
 void ClipPlayer::Update(float dt) {
     dt = anim_detail::SafeStep(dt);
-    std::vector<ClipEvent> fired;
-    std::vector<ClipState*> finished;
+    fired_.clear();
+    finished_.clear();
     for (ClipState& s : states_) {
         if (!s.playing) continue;
         const AnimationClip& clip = *s.bound.clip;
         bool looping = s.wrap == WrapMode::Loop;
         double to = s.time + static_cast<double>(dt) * s.speed;
-        anim_detail::CollectEvents(clip, s.time, to, looping, fired);
+        anim_detail::CollectEvents(clip, s.time, to, looping, fired_);
         s.time = to;
-        if (s.wrap == WrapMode::Once && s.time >= clip.length) finished.push_back(&s);
+        if (s.wrap == WrapMode::Once && s.time >= clip.length) finished_.push_back(&s);
         if (s.fadeRate > 0.0f) {
             float step = s.fadeRate * dt;
             s.weight = s.fadeTarget > s.weight ? std::min(s.fadeTarget, s.weight + step)
@@ -169,12 +169,13 @@ void ClipPlayer::Update(float dt) {
     }
     channels_.Apply();
     // A finished clip has shown its last pose; a faded-out one is gone.
-    for (ClipState* s : finished) Halt(*s);
+    for (ClipState* s : finished_) Halt(*s);
     for (ClipState& s : states_) {
         if (s.playing && s.weight <= 0.0f && s.fadeTarget == 0.0f) Halt(s);
     }
     AnimationTarget* target = target_;  // events may reach code that replaces clips
-    for (const ClipEvent& e : fired) target->OnAnimationEvent(e.method, e.arg);
+    // By index: a handler that updates this player again refills the list.
+    for (std::size_t i = 0; i < fired_.size(); ++i) target->OnAnimationEvent(fired_[i].method, fired_[i].arg);
 }
 
 }  // namespace lw

@@ -73,6 +73,9 @@ private:
     AnimationTarget* target_;
     anim_detail::ChannelSet channels_;
     std::vector<ClipState> states_;
+    // Update's lists, kept so a steady frame allocates nothing.
+    std::vector<ClipEvent> fired_;
+    std::vector<ClipState*> finished_;
 };
 
 }  // namespace lw

@@ -75,6 +75,8 @@ public:
     ObjectRef ParentRef() const { return parent_; }
     const std::vector<ObjectRef>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
+    // Room for `count` children, so parenting up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     GameObject* Child(std::size_t i) const { return i < children_.size() ? children_[i].Get() : nullptr; }
     void SetParent(GameObject* parent, bool keepWorldPose = true);
     // A direct child by name, or a "a/b/c" path of direct children.

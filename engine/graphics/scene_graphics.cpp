@@ -17,6 +17,8 @@ void ParticleEmitter::Update() {
     std::erase_if(live_, [this](const Live& p) { return p.age >= lifetime; });
     if (!emitting) return;
     spawnDebt_ += ratePerSecond * dt;
+    // Room for the most at once, taken the first time: the list never grows again.
+    if (live_.capacity() < maxParticles) live_.reserve(maxParticles);
     Random& random = GetWorld().GetRandom();
     const Vec3 origin = Object().Position();
     while (spawnDebt_ >= 1.0f) {

@@ -61,9 +61,10 @@ void SetActive(GameObject* object, bool active) {
 
 int ChooseSlot(const GameObject& contain) {
     const bool itemsHeld = M::totalHeadStart != 0 || M::totalScoreBooster != 0;
-    std::vector<int> taken;
+    static std::vector<int> taken;  // kept: a pickup during a run allocates nothing
+    taken.clear();
     for (const ObjectRef& child : contain.Children())
-        if (const auto* panel = child ? child->GetBehaviour<ItemTimerPanel>() : nullptr)
+        if (const auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr)
             taken.push_back(panel->numberSlot);
     int slot = itemsHeld ? 1 : 0;
     if (taken.empty()) return slot;
@@ -82,6 +83,29 @@ int AddCapped(int stock, int amount, int cap) {
     return std::max(stock, static_cast<int>(std::min<long long>(sum, cap)));
 }
 
+// A hidden panel of the column's side made by `addPanel`, to open again
+// rather than build the layout anew.
+ItemTimerPanel* ClosedPanel(const GameObject& contain, bool left, ModulesFeedback::AddTimerPanel addPanel) {
+    for (const ObjectRef& child : contain.Children()) {
+        auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+        if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left) return panel;
+    }
+    return nullptr;
+}
+
+void OpenPanel(ItemTimerPanel& panel, int slot, TypeItems codeItem, const PictureHandle& icon) {
+    GameObject* copy = &panel.Object();
+    if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = ModulesFeedback::TimerPanelPosition(slot);
+    panel.numberSlot = slot;
+    panel.codeItemNow = codeItem;
+    panel.timeUseItem = M::GetTimeItemUse(codeItem);
+    if (auto* image = ChildWidget<ui::Image>(copy, "Icon")) image->sprite = icon;
+    if (auto* bar = ChildWidget<ui::Image>(copy, "RunTime")) bar->fillAmount = 1.0f;
+    if (auto* number = ChildWidget<ui::Text>(copy, "Number"))
+        number->content = codeItem == TypeItems::hoverboard ? std::to_string(M::totalSkis - 1) : "";
+    FireUiTrigger(copy, "TriOpen");
+}
+
 }  // namespace
 
 Vec2 ModulesFeedback::TimerPanelPosition(int numberSlot) {
@@ -92,7 +116,7 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     GameObject* contain = M::containMesItems.Get();
     if (!contain) return;
     for (const ObjectRef& child : contain->Children()) {
-        auto* panel = child ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+        auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
         if (!panel || panel->codeItemNow != codeItem) continue;
         if (auto* animator = child->GetBehaviour<UiAnimator>()) {
             animator->ResetTrigger("TriOpen");
@@ -104,18 +128,17 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     }
     const int slot = ChooseSlot(*contain);
     const bool left = slot % 2 == 0;
+    if (ItemTimerPanel* closed = ClosedPanel(*contain, left, addPanel)) {
+        closed->Object().SetActive(true);
+        OpenPanel(*closed, slot, codeItem, icon);
+        closed->Reopen();
+        return;
+    }
     GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
     if (!copy) return;
-    if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = TimerPanelPosition(slot);
     ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
-    panel.numberSlot = slot;
-    panel.codeItemNow = codeItem;
-    panel.timeUseItem = M::GetTimeItemUse(codeItem);
-    if (auto* image = ChildWidget<ui::Image>(copy, "Icon")) image->sprite = icon;
-    if (auto* bar = ChildWidget<ui::Image>(copy, "RunTime")) bar->fillAmount = 1.0f;
-    if (auto* number = ChildWidget<ui::Text>(copy, "Number"))
-        number->content = codeItem == TypeItems::hoverboard ? std::to_string(M::totalSkis - 1) : "";
-    FireUiTrigger(copy, "TriOpen");
+    panel.madeBy = addPanel;
+    OpenPanel(panel, slot, codeItem, icon);
 }
 
 void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent,

@@ -58,8 +58,30 @@ GameObject* Modules::GetChildObject(const GameObject* obj, std::string_view name
     return nullptr;
 }
 
+namespace {
+
+// An accessory copy taken off the hero: hidden under its bone without a name,
+// so a later pickup of the same template shows it again.
+class KeptModel final : public Behaviour {
+public:
+    explicit KeptModel(const GameObject* source, Vec3 placedScale) : source(source), placedScale(placedScale) {}
+    const GameObject* source;
+    Vec3 placedScale;  // once placed, before the record's scale
+};
+
+GameObject* ShowKeptModel(GameObject& bone, const GameObject* itemAdd) {
+    for (const ObjectRef& ref : bone.Children()) {
+        GameObject* child = ref.Get();
+        const auto* kept = child && !child->ActiveSelf() ? child->GetBehaviour<KeptModel>() : nullptr;
+        if (kept && kept->source == itemAdd) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* Modules::SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
-                                     const std::string& nameItem, bool autoScale) {
+                                     const std::string& nameItem, bool autoScale, bool* shownAgain) {
     if (!tran || !itemAdd) return nullptr;
     const auto* setup = itemAdd->GetBehaviour<ItemAddHero>();
     if (!setup) return nullptr;
@@ -72,6 +94,17 @@ GameObject* Modules::SetModelUseItem(GameObject* tran, std::string_view codeBody
     if (!record) return nullptr;
     GameObject* bone = GetChildObject(tran, record->nameBoneAdd);
     if (!bone) return nullptr;
+    if (shownAgain) *shownAgain = false;
+    if (GameObject* kept = ShowKeptModel(*bone, itemAdd)) {
+        const Vec3 placed = kept->GetBehaviour<KeptModel>()->placedScale;
+        kept->SetName(nameItem);
+        kept->SetLocalPosition(record->localPoint);
+        kept->SetLocalEulerAngles(record->localAngle);
+        kept->SetLocalScale(autoScale ? placed * record->localScale : placed);
+        kept->SetActive(true);
+        if (shownAgain) *shownAgain = true;
+        return kept;
+    }
 
     // Placed at the bone in world space and then parented, so the copy keeps
     // its template's world scale before the record's scale applies.
@@ -82,12 +115,20 @@ GameObject* Modules::SetModelUseItem(GameObject* tran, std::string_view codeBody
     copy.SetName(nameItem);
     copy.SetLocalPosition(record->localPoint);
     copy.SetLocalEulerAngles(record->localAngle);
+    copy.AddBehaviour<KeptModel>(itemAdd, copy.LocalScale());
     if (autoScale) copy.SetLocalScale(copy.LocalScale() * record->localScale);
     return &copy;
 }
 
 void Modules::RemoveModelUseItem(GameObject* tran, std::string_view nameItem) {
-    if (GameObject* item = GetChildObject(tran, nameItem)) item->GetWorld().Destroy(item);
+    GameObject* item = GetChildObject(tran, nameItem);
+    if (!item) return;
+    if (!item->GetBehaviour<KeptModel>()) {
+        item->GetWorld().Destroy(item);
+        return;
+    }
+    item->SetActive(false);
+    item->SetName({});
 }
 
 GameObject* Modules::HideModelUseItem(GameObject* tran, std::string_view nameItem) {

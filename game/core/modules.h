@@ -29,9 +29,10 @@ struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, Mod
     // First descendant named `name`, depth first in child order, or nullptr.
     static GameObject* GetChildObject(const GameObject* obj, std::string_view name);
     // Attaches a copy of the accessory `itemAdd` to the bone its ItemAddHero
-    // names for `codeBody`; nullptr when no record or bone matches.
+    // names for `codeBody`; nullptr when no record or bone matches. A copy
+    // removed before is shown again rather than built anew (`*shownAgain`).
     static GameObject* SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
-                                       const std::string& nameItem, bool autoScale);
+                                       const std::string& nameItem, bool autoScale, bool* shownAgain = nullptr);
     static void RemoveModelUseItem(GameObject* tran, std::string_view nameItem);
     static GameObject* HideModelUseItem(GameObject* tran, std::string_view nameItem);
     // Unknown layer names leave the layer unchanged.

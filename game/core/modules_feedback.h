@@ -27,8 +27,14 @@ public:
     int numberSlot = 0;
     TypeItems codeItemNow = TypeItems::coin;
     Vec2 timeUseItem{0.0f};
+    // The maker SetPanelShowItem added this panel with: a closed panel is
+    // hidden, and opened again only for the same maker.
+    ItemTimerPanel& (*madeBy)(GameObject& panel) = nullptr;
     // A fresh duration from `range`, elapsed time back to 0.
     virtual void ResetTime(Vec2 range) = 0;
+    // A hidden panel shown again: counts from the next frame, as a new one
+    // counts from its start.
+    virtual void Reopen() { ResetTime(timeUseItem); }
 };
 
 struct ModulesFeedback {

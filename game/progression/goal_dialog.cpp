@@ -194,9 +194,13 @@ void MissionsController::SetValueContent(const std::string& record) {
     const auto mission = protocol::ParseMissionRecord(record, int(M::listMissions.size()));
     if (!mission) return;
     SetSprite(iconRequire, M::listMissions[std::size_t(mission->itemKind)].icon);
+    // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     SetText(numRequire, "x" + std::to_string(mission->itemCount));
     SetSprite(iconResult, BonusIcon(mission->rewardKind));
     SetText(numResult, "x" + std::to_string(mission->rewardAmount));
+#pragma GCC diagnostic pop
 }
 
 bool MissionsController::Accepts(std::string_view body) const {

@@ -44,7 +44,7 @@ TypeAniRun Offset(TypeAniRun first, int index) { return static_cast<TypeAniRun>(
 
 }  // namespace
 
-std::string HeroController::PickClip(std::string_view slot) const {
+std::string_view HeroController::PickClip(std::string_view slot) const {
     const auto found = clips.find(slot);
     if (found == clips.end() || found->second.empty()) return {};
     const auto& names = found->second;

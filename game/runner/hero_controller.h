@@ -147,7 +147,8 @@ public:
                     float maxSpeed);
     float CallAniMenu(std::string_view aniClip, float speedAni, bool loopAni);
     // A clip of the slot, picked at random among several; "" when empty.
-    std::string PickClip(std::string_view slot) const;
+    // The name lives as long as the slots.
+    std::string_view PickClip(std::string_view slot) const;
     void SetAniFalling();
     void SetAniAfterFall();
     bool CheckAniRunBasic() const;

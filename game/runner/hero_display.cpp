@@ -12,8 +12,8 @@ namespace {
 
 std::string PoseClip(const HeroController& hero, CharacterPose pose) {
     switch (pose) {
-        case CharacterPose::run: return hero.PickClip("aniRunNormal");
-        case CharacterPose::cheer: return hero.PickClip("aniActionMenu");
+        case CharacterPose::run: return std::string(hero.PickClip("aniRunNormal"));
+        case CharacterPose::cheer: return std::string(hero.PickClip("aniActionMenu"));
         case CharacterPose::stunned:
             if (!hero.modelIdelStun.empty()) return hero.modelIdelStun;
             break;
@@ -21,7 +21,7 @@ std::string PoseClip(const HeroController& hero, CharacterPose pose) {
         case CharacterPose::lose: return hero.modelIdelLose;
         case CharacterPose::idle: break;
     }
-    return hero.PickClip("aniIdleMenu");
+    return std::string(hero.PickClip("aniIdleMenu"));
 }
 
 class HeroDisplayPose : public Behaviour {

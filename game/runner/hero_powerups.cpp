@@ -45,7 +45,7 @@ void HeroController::UseSkis() {
     if (!mySkis) mySkis = BoardTemplate(M::codeSkisUse);
     GameObject* board = AttachPowerUpModel(&Object(), codeBody, mySkis.Get(), "Skis");
     skisNow_ = board ? board->Ref() : ObjectRef();
-    const std::string callClip = PickClip("aniCallSkis");
+    const std::string_view callClip = PickClip("aniCallSkis");
     if (callClip.empty()) RemoveSpeedSlow();
     if (typeAniRun_ == TypeAniRun::runMagnet) typeAniRun_ = TypeAniRun::runSkisMagnet;
     else if (typeAniRun_ == TypeAniRun::runNormal) typeAniRun_ = TypeAniRun::runSkis;

@@ -34,7 +34,8 @@ void CheckUseSkis::FixedUpdate() {
     const GameObject* bone = Object().FindChild(boneControllSkis);
     GameObject* spare = Object().FindChild(meshShowSkis);
     if (!spare) return;
-    const bool riding = bone && bone->ChildCount() > 0;
+    // A board taken off stays hidden under the bone without its name.
+    const bool riding = bone && bone->FindChild("Skis");
     const bool show = !riding && Modules::totalSkis > 0;
     if (spare->ActiveSelf() != show) spare->SetActive(show);
 }

@@ -21,7 +21,8 @@ template <typename Visit>
 void ForEachPanel(Visit visit) {
     if (const GameObject* contain = M::containMesItems.Get())
         for (const ObjectRef& child : contain->Children())
-            if (auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) visit(*panel);
+            if (auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<PanelShowUseItem>() : nullptr)
+                visit(*panel);
 }
 
 HeroController* Hero() {
@@ -49,6 +50,8 @@ void PanelShowUseItem::ResetTime(Vec2 newTime) {
     handleContent = true;
 }
 
+void PanelShowUseItem::Reopen() { reopenedInFrame_ = GetWorld().GetClock().FrameCount(); }
+
 bool PanelShowUseItem::Counts() const {
     if (FlightPanel(codeItemNow)) return true;
     return M::statusGame == StatusGame::play && !M::useJumper && !M::useRocket && !M::useCable;
@@ -60,6 +63,11 @@ void PanelShowUseItem::FixedUpdate() {
     if (M::statusGame == StatusGame::over || M::statusGame == StatusGame::menu) {
         GetWorld().Destroy(&Object());
         return;
+    }
+    if (reopenedInFrame_ >= 0) {
+        if (GetWorld().GetClock().FrameCount() == reopenedInFrame_) return;
+        reopenedInFrame_ = -1;
+        ResetTime(timeUseItem);
     }
     if (cool.Done()) {
         ShowFill(0.0f);
@@ -99,7 +107,7 @@ void PanelShowUseItem::DestroyPanel() {
         if (auto* widget = WidgetOf<ui::Widget>(&other.Object()))
             widget->position = M::TimerPanelPosition(other.numberSlot);
     });
-    GetWorld().Destroy(&Object());
+    Object().SetActive(false);  // hidden, to be opened again by the next pickup
 }
 
 void PanelShowUseItem::RemovePanel(bool handleContentInput) {

@@ -20,6 +20,7 @@ public:
     void FixedUpdate() override;
 
     void ResetTime(Vec2 newTime) override;
+    void Reopen() override;
     void RemovePanel(bool handleContentInput);
     void SetClosePanel();
     void DestroyPanel();
@@ -34,6 +35,8 @@ private:
     void EndPowerUp();
 
     ObjectRef imgProgressBar_;
+    // The frame a hidden panel was shown again in; -1 once it counts.
+    long reopenedInFrame_ = -1;
 };
 
 // Modules.SetPanelShowItem with icon `icon` of Modules.listIconItem (none

@@ -63,7 +63,8 @@ std::vector<const PanelShowUseItem*> Panels() {
     std::vector<const PanelShowUseItem*> panels;
     if (const GameObject* contain = M::containMesItems.Get())
         for (const ObjectRef& child : contain->Children())
-            if (const auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr) panels.push_back(panel);
+            if (const auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<PanelShowUseItem>() : nullptr)
+                panels.push_back(panel);
     return panels;
 }
 

@@ -170,8 +170,9 @@ ObjectRef BoardTemplate(std::string_view code) {
 
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
                                const std::string& name) {
-    GameObject* copy = M::SetModelUseItem(hero, codeBody, model, name, true);
-    if (copy && model) CopyLooks(*model, *copy);
+    bool shownAgain = false;
+    GameObject* copy = M::SetModelUseItem(hero, codeBody, model, name, true, &shownAgain);
+    if (copy && model && !shownAgain) CopyLooks(*model, *copy);
     return copy;
 }
 

@@ -94,6 +94,7 @@ GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) 
         GameObject& model = world.Create("Model", &coin);
         AddMesh(model, meshes.coin);
         item.meshShow = model.Ref();
+        coin.ReserveChildren(2);  // the shine parented to a coin in view
     }
     return row;
 }
@@ -115,6 +116,7 @@ GameObject& BuildItem(World& world, GameObject& parent, const ChunkPiece& p) {
         AddMesh(model, GetTrackMeshes().box, BoxTint(p.item));
     }
     item.meshShow = model.Ref();
+    o.ReserveChildren(2);  // the shine parented to an item in view
     return o;
 }
 

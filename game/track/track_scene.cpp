@@ -32,6 +32,7 @@ GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     const auto& meshes = GetTrackMeshes();
     model.AddBehaviour<MeshRenderer>(type == TypeItems::coin ? meshes.coin : meshes.box, Material{});
     item.meshShow = model.Ref();
+    o.ReserveChildren(2);  // the shine parented to an item in view
     o.SetActive(false);
     return o;
 }

@@ -115,6 +115,16 @@ TEST_F(AccessoryTest, AttachesACopyToTheBoneOfTheBodyType) {
     Modules::RemoveModelUseItem(&hero_, "Shoe");
     world_.Step(0.02);
     EXPECT_EQ(Modules::GetChildObject(&hero_, "Shoe"), nullptr);
+
+    // The next pickup shows the removed copy again, placed and scaled afresh
+    // (not scaled twice).
+    bool shownAgain = false;
+    EXPECT_EQ(Modules::SetModelUseItem(&hero_, "B01", &accessory_, "Shoe", true, &shownAgain), shoe);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(shoe->ActiveSelf());
+    EXPECT_EQ(shoe->Name(), "Shoe");
+    EXPECT_EQ(shoe->LocalPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(shoe->LocalScale(), Vec3(2, 2, 2));
 }
 
 TEST_F(AccessoryTest, UnknownBodyOrBoneCreatesNothing) {

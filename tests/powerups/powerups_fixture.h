@@ -70,7 +70,7 @@ protected:
         const GameObject* contain = Modules::containMesItems.Get();
         if (!contain) return nullptr;
         for (const ObjectRef& child : contain->Children())
-            if (auto* panel = child ? child->GetBehaviour<PanelShowUseItem>() : nullptr;
+            if (auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<PanelShowUseItem>() : nullptr;
                 panel && panel->codeItemNow == type)
                 return panel;
         return nullptr;

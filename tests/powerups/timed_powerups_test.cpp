@@ -25,25 +25,31 @@ TEST_P(TimedPowerUps, StartOnPickupAndEndWithinTheirRange) {
     const TimedCase& c = GetParam();
     *c.level = c.upgrade;
     const Vec2 range = M::GetTimeItemUse(c.item);
-    PickUp(c.item);
-    ASSERT_TRUE(*c.flag);
-    ASSERT_NE(Panel(c.item), nullptr);
-    if (c.model) {
-        EXPECT_TRUE(HasModel(c.model));
+    // The second pickup opens the closed panel again: it must count its whole
+    // duration afresh, and no second panel is built.
+    for (const char* pickup : {"first", "second"}) {
+        SCOPED_TRACE(pickup);
+        PickUp(c.item);
+        ASSERT_TRUE(*c.flag);
+        ASSERT_NE(Panel(c.item), nullptr);
+        EXPECT_EQ(M::containMesItems->ChildCount(), 1u);
+        if (c.model) {
+            EXPECT_TRUE(HasModel(c.model));
+        }
+        const int frames = FramesUntil([&] { return Panel(c.item) == nullptr; }, int((range.y + 2.0f) * 60.0f));
+        ASSERT_GT(frames, 0) << "the panel closes";
+        const float seconds = float(frames) / 60.0f;
+        // The panel's own time plus its 0.3 s close.
+        EXPECT_GE(seconds, range.x + 0.3f - 0.05f);
+        EXPECT_LE(seconds, range.y + 0.3f + 0.1f);
+        // A flight ends when the hero comes down, a moment after its panel.
+        FramesUntil([&] { return !*c.flag; }, 120);
+        EXPECT_FALSE(*c.flag);
+        if (c.model) {
+            EXPECT_FALSE(HasModel(c.model));
+        }
+        EXPECT_FLOAT_EQ(M::speedAddMoreUse, 1.0f);
     }
-    const int frames = FramesUntil([&] { return Panel(c.item) == nullptr; }, int((range.y + 2.0f) * 60.0f));
-    ASSERT_GT(frames, 0) << "the panel closes";
-    const float seconds = float(frames) / 60.0f;
-    // The panel's own time plus its 0.3 s close.
-    EXPECT_GE(seconds, range.x + 0.3f - 0.05f);
-    EXPECT_LE(seconds, range.y + 0.3f + 0.1f);
-    // A flight ends when the hero comes down, a moment after its panel.
-    FramesUntil([&] { return !*c.flag; }, 120);
-    EXPECT_FALSE(*c.flag);
-    if (c.model) {
-        EXPECT_FALSE(HasModel(c.model));
-    }
-    EXPECT_FLOAT_EQ(M::speedAddMoreUse, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
