@@ -70,7 +70,7 @@ void MessageNetwork::CallStart() {
                                   {"InputNameRoom", "menuRoomName"},
                                   {"TextButCreate", "menuCreateRoom"},
                                   {"TextButRandom", "menuJoinRandom"},
-                                  {"TextButNetwork", "menuOnline"},
+                                  {"TextButNetwork", "menuRoomName"},
                                   {"TextButRanking", "topTopMultiplayer"},
                                   {"LoadingTextA", "topLoading"},
                                   {"LoadingTextB", "topLoading"}});

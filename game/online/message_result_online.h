@@ -14,7 +14,7 @@ class Input;
 class ColorBGWinLose : public Behaviour {
 public:
     ObjectRef background, glow;  // the two tinted pictures
-    Color winBackground{0.10f, 0.45f, 0.18f, 0.85f}, loseBackground{0.50f, 0.10f, 0.10f, 0.85f};
+    Color winBackground{0.10f, 0.45f, 0.18f, 0.6f}, loseBackground{0.50f, 0.10f, 0.10f, 0.6f};
     Color winGlow{0.55f, 1.0f, 0.45f, 0.6f}, loseGlow{1.0f, 0.45f, 0.35f, 0.6f};
 
     void SetColor(bool winStatus);

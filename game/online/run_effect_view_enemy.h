@@ -28,7 +28,7 @@ public:
     std::function<void()> stopHero;
     // The chosen character posed as winner or loser behind the result dialog.
     ObjectRef modelResultOnline;
-    Vec3 pointResultModel{0.0f, -0.9f, 5.0f};
+    Vec3 pointResultModel{0.0f, -2.2f, 9.0f};
     float scaleResultModel = 1.0f;
 
     void Awake() override;
