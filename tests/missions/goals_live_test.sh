@@ -3,6 +3,7 @@
 # plays the goal scripts against it: the first menu, a run that completes
 # both goals, and a restart the same day on the same store.
 set -euo pipefail
+source "$(dirname "$0")/../support/service_port.sh"
 game=$1 server=$2 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pid=
@@ -14,13 +15,7 @@ trap cleanup EXIT
 
 "$server" --listen 127.0.0.1:0 --db "$work/score.db" --offers "$here/offers_short.json" --quiet 2>"$work/server.log" &
 pid=$!
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/.*serving .* on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")
-    [[ -n $port ]] && break
-    sleep 0.05
-done
-[[ -n $port ]] || { echo "laneway-score did not start:"; cat "$work/server.log"; exit 1; }
+port=$(service_port "$work/server.log" 'serving .*' laneway-score)
 
 run() {
     local store=$1 script=$2

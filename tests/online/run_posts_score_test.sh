@@ -3,6 +3,7 @@
 # headless against it and checks that the run's score reached the service and
 # that the result page and the room list's ranking show the lists from it.
 set -euo pipefail
+source "$(dirname "$0")/../support/service_port.sh"
 game=$1 server=$2 script=$3
 work=$(mktemp -d)
 pid=
@@ -14,13 +15,7 @@ trap cleanup EXIT
 
 "$server" --listen 127.0.0.1:0 --db "$work/score.db" --quiet 2>"$work/server.log" &
 pid=$!
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/.*serving .* on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")
-    [[ -n $port ]] && break
-    sleep 0.05
-done
-[[ -n $port ]] || { echo "laneway-score did not start:"; cat "$work/server.log"; exit 1; }
+port=$(service_port "$work/server.log" 'serving .*' laneway-score)
 base="http://127.0.0.1:$port/"
 
 # A form POST over bash's own TCP, so the test needs no HTTP tool; prints the body.

@@ -11,6 +11,7 @@
 #   service  both autoplay and the service is killed mid-race: both count the
 #            broken race and end in no room.
 set -euo pipefail
+source "$(dirname "$0")/../support/service_port.sh"
 game=$1 server=$2 scripts=$3 mode=$4 noise=${5:-} scores=${6:-}
 work=$(mktemp -d)
 pids=()
@@ -24,25 +25,13 @@ trap cleanup EXIT
 "$server" --listen 127.0.0.1:0 2>"$work/server.log" &
 server_pid=$!
 pids+=("$server_pid")
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")
-    [[ -n $port ]] && break
-    sleep 0.05
-done
-[[ -n $port ]] || { echo "laneway-rooms did not start:"; cat "$work/server.log"; exit 1; }
+port=$(service_port "$work/server.log" listening laneway-rooms)
 
 score_url=()
 if [[ $mode == race && -n $scores ]]; then
     "$scores" --listen 127.0.0.1:0 --db "$work/score.db" --quiet 2>"$work/scores.log" &
     pids+=($!)
-    score_port=
-    for _ in $(seq 100); do
-        score_port=$(sed -n 's/.*serving .* on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/scores.log")
-        [[ -n $score_port ]] && break
-        sleep 0.05
-    done
-    [[ -n $score_port ]] || { echo "laneway-score did not start:"; cat "$work/scores.log"; exit 1; }
+    score_port=$(service_port "$work/scores.log" 'serving .*' laneway-score)
     score_url=(--score-url "http://127.0.0.1:$score_port/")
 fi
 
