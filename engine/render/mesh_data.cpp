@@ -173,4 +173,8 @@ void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform, con
     }
 }
 
+void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint) {
+    AppendMesh(into, MakeBox(size), glm::translate(Mat4(1.0f), centre), tint);
+}
+
 }  // namespace lw

@@ -45,5 +45,7 @@ MeshData MakeQuad(const Vec2& size);
 // Mirroring transforms keep faces pointing outward.
 void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform = Mat4(1.0f),
                 const Vec4& tint = Vec4(1.0f));
+// Appends a box of `size` centred at `centre`, tinted by `tint`.
+void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint);
 
 }  // namespace lw

@@ -20,10 +20,6 @@ const Vec4 kGlass{0.15f, 0.2f, 0.3f, 1.0f};
 
 Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
 
-void AddBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& colour) {
-    AppendMesh(into, MakeBox(size), At(centre), colour);
-}
-
 std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
 MeshData Coin() {
@@ -31,8 +27,8 @@ MeshData Coin() {
     // Standing on edge, facing the hero: the mark and glint first, then a
     // paler face on each side, then the rim they stand out of.
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AddBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
-    AddBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
+    AppendBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
+    AppendBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
     AppendMesh(m, MakeCylinder(0.46f, 0.19f, 12), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
     AppendMesh(m, MakeCylinder(0.6f, 0.15f, 12), upright, kGold);
     return m;
@@ -40,17 +36,17 @@ MeshData Coin() {
 
 MeshData Key() {
     MeshData m;
-    AddBox(m, {0.7f, 0.7f, 0.15f}, {0.0f, 0.45f, 0.0f}, kGold);
-    AddBox(m, {0.3f, 0.3f, 0.2f}, {0.0f, 0.45f, 0.0f}, kGlass);
-    AddBox(m, {0.18f, 1.0f, 0.15f}, {0.0f, -0.35f, 0.0f}, kGold);
-    AddBox(m, {0.35f, 0.15f, 0.15f}, {0.17f, -0.6f, 0.0f}, kGold);
+    AppendBox(m, {0.7f, 0.7f, 0.15f}, {0.0f, 0.45f, 0.0f}, kGold);
+    AppendBox(m, {0.3f, 0.3f, 0.2f}, {0.0f, 0.45f, 0.0f}, kGlass);
+    AppendBox(m, {0.18f, 1.0f, 0.15f}, {0.0f, -0.35f, 0.0f}, kGold);
+    AppendBox(m, {0.35f, 0.15f, 0.15f}, {0.17f, -0.6f, 0.0f}, kGold);
     return m;
 }
 
 MeshData Box() {
     MeshData m;
-    AddBox(m, {1.2f, 1.2f, 1.2f}, {0, 0, 0}, kWhite);
-    AddBox(m, {1.3f, 0.2f, 1.3f}, {0, 0, 0}, kGrey);
+    AppendBox(m, {1.2f, 1.2f, 1.2f}, {0, 0, 0}, kWhite);
+    AppendBox(m, {1.3f, 0.2f, 1.3f}, {0, 0, 0}, kGrey);
     return m;
 }
 
@@ -58,12 +54,12 @@ MeshData Box() {
 MeshData Striped(float bottom, float top, bool posts) {
     MeshData m;
     if (posts) {
-        for (float x : {-1.8f, 1.8f}) AddBox(m, {0.25f, top, 0.25f}, {x, 0.5f * top, 0.0f}, kGrey);
+        for (float x : {-1.8f, 1.8f}) AppendBox(m, {0.25f, top, 0.25f}, {x, 0.5f * top, 0.0f}, kGrey);
     }
     const int stripes = 6;
     const float w = 3.8f / float(stripes);
     for (int i = 0; i < stripes; ++i)
-        AddBox(m, {w, top - bottom, 0.3f}, {-1.9f + w * (float(i) + 0.5f), 0.5f * (top + bottom), 0.0f},
+        AppendBox(m, {w, top - bottom, 0.3f}, {-1.9f + w * (float(i) + 0.5f), 0.5f * (top + bottom), 0.0f},
                i % 2 ? kWhite : kRed);
     return m;
 }
@@ -85,10 +81,10 @@ const Vec4 kLiveries[] = {{0.2f, 0.45f, 0.75f, 1}, {0.2f, 0.55f, 0.4f, 1}, {0.55
 MeshData TrainCar(float length, const Vec4& body) {
     MeshData m, solid;
     const float w = kTrainWidth, h = kTrainHeight, half = 0.5f * length;
-    AddBox(solid, {w - 0.6f, 0.6f, length - 0.4f}, {0.0f, 0.3f, 0.0f}, Vec4(0.2f, 0.2f, 0.22f, 1));
-    AddBox(solid, {w, h - 0.8f, length}, {0.0f, 0.6f + 0.5f * (h - 0.8f), 0.0f}, body);
+    AppendBox(solid, {w - 0.6f, 0.6f, length - 0.4f}, {0.0f, 0.3f, 0.0f}, Vec4(0.2f, 0.2f, 0.22f, 1));
+    AppendBox(solid, {w, h - 0.8f, length}, {0.0f, 0.6f + 0.5f * (h - 0.8f), 0.0f}, body);
     // The roof is walked on: it stays within the car's height.
-    AddBox(solid, {w - 0.5f, 0.2f, length - 0.3f}, {0.0f, h - 0.1f, 0.0f}, kSteel);
+    AppendBox(solid, {w - 0.5f, 0.2f, length - 0.3f}, {0.0f, h - 0.1f, 0.0f}, kSteel);
     const Vec4 door = Vec4(Vec3(body) * 0.75f, 1.0f);
     for (const float side : {-1.0f, 1.0f}) {
         const float x = side * (0.5f * w + 0.02f);
@@ -148,7 +144,7 @@ const TrackMeshes& GetTrackMeshes() {
         Share(Striped(0.3f, kLowBarrierHeight, true)),
         [] {
             MeshData m = Striped(kHighBarrierBottom, kHighBarrierTop, false);
-            for (float x : {-1.8f, 1.8f}) AddBox(m, {0.25f, kHighBarrierTop, 0.25f}, {x, 0.5f * kHighBarrierTop, 0}, kGrey);
+            for (float x : {-1.8f, 1.8f}) AppendBox(m, {0.25f, kHighBarrierTop, 0.25f}, {x, 0.5f * kHighBarrierTop, 0}, kGrey);
             return Share(std::move(m));
         }(),
         Share(Ramp()),

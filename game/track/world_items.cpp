@@ -21,10 +21,6 @@ const Vec4 kRail{1.0f, 0.9f, 0.4f, 1};
 
 Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
 
-void AddBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& colour) {
-    AppendMesh(into, MakeBox(size), At(centre), colour);
-}
-
 MeshData Balloon() {
     MeshData m;
     // Envelope in three bands, basket and its ropes.
@@ -32,9 +28,9 @@ MeshData Balloon() {
     AppendMesh(m, MakeSphere(1.7f, 16, 12), At({0.0f, 5.4f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
     AppendMesh(m, MakeCylinder(1.72f, 0.7f, 16), At({0.0f, 5.4f, 0.0f}), Vec4(1.0f, 0.85f, 0.2f, 1));
     AppendMesh(m, MakeCylinder(0.6f, 0.5f, 12), At({0.0f, 3.75f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
-    AddBox(m, {1.2f, 0.7f, 1.2f}, {0.0f, 0.35f, 0.0f}, Vec4(0.55f, 0.35f, 0.15f, 1));
+    AppendBox(m, {1.2f, 0.7f, 1.2f}, {0.0f, 0.35f, 0.0f}, Vec4(0.55f, 0.35f, 0.15f, 1));
     for (float x : {-0.55f, 0.55f})
-        for (float z : {-0.55f, 0.55f}) AddBox(m, {0.05f, 3.0f, 0.05f}, {x, 2.2f, z}, Vec4(0.3f, 0.25f, 0.2f, 1));
+        for (float z : {-0.55f, 0.55f}) AppendBox(m, {0.05f, 3.0f, 0.05f}, {x, 2.2f, z}, Vec4(0.3f, 0.25f, 0.2f, 1));
     return m;
 }
 
@@ -44,17 +40,17 @@ MeshData RoadBonusPad() {
     AppendMesh(m, MakeCylinder(1.4f, 0.25f, 20), At({0.0f, 0.6f, 0.0f}) * upright, Vec4(0.6f, 0.3f, 0.95f, 1));
     AppendMesh(m, MakeCylinder(0.9f, 0.3f, 20), At({0.0f, 0.6f, -0.02f}) * upright, Vec4(0.3f, 0.95f, 1.0f, 1));
     // An arrow pointing up: the lift.
-    AddBox(m, {0.3f, 0.9f, 0.1f}, {0.0f, 0.4f, -0.2f}, Vec4(1, 1, 1, 1));
+    AppendBox(m, {0.3f, 0.9f, 0.1f}, {0.0f, 0.4f, -0.2f}, Vec4(1, 1, 1, 1));
     AppendMesh(m, MakeWedge({0.8f, 0.5f, 0.1f}), At({0.0f, 1.1f, -0.2f}), Vec4(1, 1, 1, 1));
     return m;
 }
 
 MeshData RewardChest() {
     MeshData m;
-    AddBox(m, {1.8f, 1.0f, 1.2f}, {0.0f, 0.0f, 0.0f}, Vec4(0.6f, 0.35f, 0.12f, 1));
-    AddBox(m, {1.85f, 0.45f, 1.25f}, {0.0f, 0.72f, 0.0f}, Vec4(0.75f, 0.45f, 0.15f, 1));
-    for (float x : {-0.7f, 0.7f}) AddBox(m, {0.15f, 1.5f, 1.3f}, {x, 0.25f, 0.0f}, Vec4(1.0f, 0.8f, 0.2f, 1));
-    AddBox(m, {0.35f, 0.4f, 0.1f}, {0.0f, 0.45f, -0.65f}, Vec4(1.0f, 0.8f, 0.2f, 1));
+    AppendBox(m, {1.8f, 1.0f, 1.2f}, {0.0f, 0.0f, 0.0f}, Vec4(0.6f, 0.35f, 0.12f, 1));
+    AppendBox(m, {1.85f, 0.45f, 1.25f}, {0.0f, 0.72f, 0.0f}, Vec4(0.75f, 0.45f, 0.15f, 1));
+    for (float x : {-0.7f, 0.7f}) AppendBox(m, {0.15f, 1.5f, 1.3f}, {x, 0.25f, 0.0f}, Vec4(1.0f, 0.8f, 0.2f, 1));
+    AppendBox(m, {0.35f, 0.4f, 0.1f}, {0.0f, 0.45f, -0.65f}, Vec4(1.0f, 0.8f, 0.2f, 1));
     return m;
 }
 
@@ -102,12 +98,12 @@ std::shared_ptr<const MeshData> BedMesh(const ChunkTemplate& chunk) {
         const float width = column.to - column.from;
         const float x = 0.5f * (column.from + column.to);
         for (const Span& s : Solid(chunk.length, TrapsIn(chunk, lane)))
-            AddBox(m, {width, 1.0f, s.to - s.from}, {x, -0.5f, 0.5f * (s.from + s.to)},
+            AppendBox(m, {width, 1.0f, s.to - s.from}, {x, -0.5f, 0.5f * (s.from + s.to)},
                    kLaneColours[lane + 1]);
     }
     for (float side : {-1.0f, 1.0f}) {
-        AddBox(m, {0.4f, 0.8f, chunk.length}, {side * kSideWallX, 0.4f, 0.0f}, kRail);
-        AddBox(m, {0.2f, 0.2f, chunk.length}, {side * 0.5f * kLaneWidth, 0.02f, 0.0f}, Vec4(1, 1, 1, 1));
+        AppendBox(m, {0.4f, 0.8f, chunk.length}, {side * kSideWallX, 0.4f, 0.0f}, kRail);
+        AppendBox(m, {0.2f, 0.2f, chunk.length}, {side * 0.5f * kLaneWidth, 0.02f, 0.0f}, Vec4(1, 1, 1, 1));
     }
     mesh = Share(std::move(m));
     return mesh;
@@ -118,10 +114,10 @@ std::shared_ptr<const MeshData> TrapMesh(float length) {
     auto& mesh = cache[length];
     if (mesh) return mesh;
     MeshData m;
-    AddBox(m, {kLaneWidth - 0.1f, 1.0f, length}, {0.0f, -0.5f, 0.0f}, kTrapColour);
+    AppendBox(m, {kLaneWidth - 0.1f, 1.0f, length}, {0.0f, -0.5f, 0.0f}, kTrapColour);
     // Cracks across the slab warn of it.
     for (float z = -0.5f * length + 1.5f; z < 0.5f * length - 1.0f; z += 3.0f)
-        AddBox(m, {kLaneWidth - 1.0f, 0.05f, 0.25f}, {0.0f, 0.01f, z}, kCrack);
+        AppendBox(m, {kLaneWidth - 1.0f, 0.05f, 0.25f}, {0.0f, 0.01f, z}, kCrack);
     mesh = Share(std::move(m));
     return mesh;
 }
