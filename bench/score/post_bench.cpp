@@ -25,6 +25,7 @@
 #include "bench/score/bench_players.h"
 #include "bench/score/closed_loop.h"
 #include "server/score/http_server.h"
+#include "server/score/post_journal.h"
 #include "server/score/score_service.h"
 #include "tests/score/pg_cluster.h"
 
@@ -78,21 +79,30 @@ std::uint16_t FreePort() {
     return ntohs(addr.sin_port);
 }
 
-// Four KiB appended and synced, as a commit's smallest write.
+// The store's own sync, on the same file system: a batch of 32 posts written
+// into a journal stripe and synced, as each batch is before its posts are
+// answered. Measured before the loads and again after them.
 void DiskSync(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
-    const std::filesystem::path file = Folder() / "sync-probe";
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string page(4096, 'x');
+    const auto journal = PostJournal::Open(Folder() / "sync-probe", 1);
+    ScorePost post;
+    post.idUser = "bench12345";
+    post.name = "Player 12345";
+    post.avatar = "Null";
+    post.country = "VN";
+    post.lose = 1;
+    post.postKey = std::string(24, 'k');
+    const std::vector<ScorePost> batch(32, post);
     std::vector<double> ms;
     for (auto _ : state) {
-        (void)!write(fd, page.data(), page.size());
+        // Within the stripe's first zeros, as the store stays between commits.
+        if (journal->Bytes() > (128u << 10)) journal->Restart(1);
+        journal->Append(0, 0, batch);
         const auto begin = std::chrono::steady_clock::now();
-        fdatasync(fd);
+        journal->Sync(0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
-    close(fd);
-    std::filesystem::remove(file);
+    for (const std::filesystem::path& file : journal->Files()) std::filesystem::remove(file);
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     state.counters["fsync_ms"] = median;
@@ -140,6 +150,22 @@ void SqlitePosts(benchmark::State& state) {
 }
 BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The ceiling the HTTP front and the batcher leave: posts into a store that
+// keeps nothing and syncs at once.
+void NoStorePosts(benchmark::State& state) {
+    struct NoStore final : ScoreStore {
+        std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+            return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
+        }
+        std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
+    };
+    static const auto server = std::make_unique<ScoreServer>(std::make_unique<NoStore>());
+    LoadResult result;
+    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
+    Report(state, result);
+}
+BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // The same posts on PostgreSQL (a cluster of its own, syncing its commits).
 void PostgresPosts(benchmark::State& state) {
     if (!testing::PostgresInstalled()) return state.SkipWithError("PostgreSQL 15 is not installed");
@@ -176,7 +202,7 @@ void SqliteApply(benchmark::State& state) {
             post.postKey = std::to_string(random()) + std::to_string(random());
         }
         state.ResumeTiming();
-        store->ApplyPostsUnsynced(batch);
+        store->ApplyPostsUnsynced(batch, 0);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
@@ -261,6 +287,8 @@ void RedisZaddSyncAlways(benchmark::State& state) {
     RedisRun(state, redis);
 }
 BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+BENCHMARK(DiskSync)->Name("DiskSyncAfterLoads")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lw::score::bench
