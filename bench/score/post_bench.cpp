@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <random>
 #include <string>
@@ -166,6 +168,76 @@ void NoStorePosts(benchmark::State& state) {
 }
 BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The batcher on a modelled slow disk whose flush takes 4 ms, with a store
+// that keeps nothing but has the SQLite store's eight stripes. The flushes
+// either run side by side or one at a time, each covering what was written
+// before it began, as the block layer merges the flushes that wait. The
+// bound is 64 / 4 ms = 16,000 posts/s.
+class ModelDiskStore final : public ScoreStore {
+public:
+    explicit ModelDiskStore(bool serial) : serial_(serial) {}
+
+    std::size_t PostStripes() const override { return 8; }
+    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+        return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
+    }
+    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t /*stripe*/) override {
+        std::lock_guard lock(mutex_);
+        ++written_;
+        return ApplyPosts(posts);
+    }
+    void SyncPosts(std::size_t /*stripe*/) override {
+        if (!serial_) return std::this_thread::sleep_for(kFlush);
+        std::unique_lock lock(mutex_);
+        const std::uint64_t mine = written_;
+        while (flushed_ < mine) {
+            if (flushing_) {
+                changed_.wait(lock);
+                continue;
+            }
+            flushing_ = true;
+            const std::uint64_t covers = written_;
+            lock.unlock();
+            std::this_thread::sleep_for(kFlush);
+            lock.lock();
+            flushing_ = false;
+            flushed_ = covers;
+            changed_.notify_all();
+        }
+    }
+    std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
+
+    static constexpr auto kFlush = std::chrono::milliseconds(4);
+
+private:
+    bool serial_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushed_ = 0;
+    bool flushing_ = false;
+};
+
+void ModelDiskPosts(benchmark::State& state) {
+    const bool serial = state.range(0) == 1;
+    static const auto parallelServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(false));
+    static const auto serialServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(true));
+    const ScoreServer& server = serial ? *serialServer : *parallelServer;
+    LoadResult result;
+    for (auto _ : state) result = RunClosedLoop(server.Port(), static_cast<int>(state.range(1)), RunTime(), ScorePosts(kPlayers));
+    Report(state, result);
+    state.counters["of_bound64"] = result.perSecond / (64 / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
+}
+BENCHMARK(ModelDiskPosts)
+    ->ArgNames({"serial", "conns"})
+    ->Args({0, 64})
+    ->Args({1, 64})
+    ->Args({0, 512})
+    ->Args({1, 512})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // The same posts on PostgreSQL (a cluster of its own, syncing its commits).
 void PostgresPosts(benchmark::State& state) {
     if (!testing::PostgresInstalled()) return state.SkipWithError("PostgreSQL 15 is not installed");
@@ -180,7 +252,8 @@ void PostgresPosts(benchmark::State& state) {
 }
 BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The writer's share of a post: a batch of 256 applied and journaled, unsynced.
+// The writer's share of a post: a batch applied and journaled, unsynced, of the
+// size 64 and 512 connections make.
 void SqliteApply(benchmark::State& state) {
     static const auto store = [] {
         auto opened = OpenSqliteStore(Folder() / "apply.db");
@@ -188,7 +261,7 @@ void SqliteApply(benchmark::State& state) {
         return opened;
     }();
     std::mt19937 random(3);
-    std::vector<ScorePost> batch(256);
+    std::vector<ScorePost> batch(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         for (ScorePost& post : batch) {
@@ -206,7 +279,7 @@ void SqliteApply(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
-BENCHMARK(SqliteApply)->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 // A redis-server child with its own folder, stopped at exit.
 class Redis {

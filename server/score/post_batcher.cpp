@@ -13,6 +13,8 @@
 namespace lw::score {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr auto kQuietCommit = std::chrono::milliseconds(100);
 
 }  // namespace
@@ -31,6 +33,8 @@ bool PostBatcher::Submit(ScorePost post, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
+        if (queue_.empty()) gatherUntil_ = Clock::now() + lastSync_;
+        ++arrived_;
         queue_.push_back({std::move(post), std::move(done), std::nullopt});
     }
     wakeApplier_.notify_one();
@@ -58,18 +62,31 @@ void PostBatcher::Apply() {
         {
             std::unique_lock lock(mutex_);
             const auto free = [this] { return std::find(busy_.begin(), busy_.end(), false) != busy_.end(); };
-            const auto ready = [&] { return (stopping_ && queue_.empty()) || (!queue_.empty() && free()); };
-            if (uncommitted && !wakeApplier_.wait_for(lock, kQuietCommit, ready)) {
-                lock.unlock();
-                try {
-                    store_.CommitPosts();
-                } catch (const std::runtime_error& e) {
-                    std::fprintf(stderr, "laneway-score: commit failed: %s\n", e.what());
+            const auto syncing = [this] { return std::find(busy_.begin(), busy_.end(), true) != busy_.end(); };
+            const auto gathered = [&] {
+                return stopping_ || (arrived_ >= returning_ && !syncing()) || Clock::now() >= gatherUntil_;
+            };
+            const auto ready = [&] { return (stopping_ && queue_.empty()) || (!queue_.empty() && free() && gathered()); };
+            std::optional<Clock::time_point> quietUntil;
+            while (!ready()) {
+                if (!queue_.empty() && free()) {
+                    wakeApplier_.wait_until(lock, gatherUntil_);
+                } else if (uncommitted && queue_.empty()) {
+                    if (!quietUntil) quietUntil = Clock::now() + kQuietCommit;
+                    if (wakeApplier_.wait_until(lock, *quietUntil) == std::cv_status::timeout && queue_.empty()) {
+                        lock.unlock();
+                        try {
+                            store_.CommitPosts();
+                        } catch (const std::runtime_error& e) {
+                            std::fprintf(stderr, "laneway-score: commit failed: %s\n", e.what());
+                        }
+                        uncommitted = false;
+                        lock.lock();
+                    }
+                } else {
+                    wakeApplier_.wait(lock);
                 }
-                uncommitted = false;
-                continue;
             }
-            wakeApplier_.wait(lock, ready);
             if (queue_.empty()) {
                 applierDone_ = true;
                 for (std::size_t i = 0; i < busy_.size(); ++i) wakeSyncer_[i].notify_one();
@@ -80,6 +97,8 @@ void PostBatcher::Apply() {
             const std::size_t count = std::min(queue_.size(), maxBatch_);
             batch->posts.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.begin() + count));
             queue_.erase(queue_.begin(), queue_.begin() + count);
+            returning_ -= std::min(returning_, arrived_);
+            arrived_ = 0;
         }
         posts.clear();
         for (Pending& pending : batch->posts) posts.push_back(std::move(pending.post));
@@ -119,6 +138,7 @@ void PostBatcher::Sync(std::size_t stripe) {
             batch = std::move(toSync_[stripe]);
         }
         bool durable = true;
+        const Clock::time_point begin = Clock::now();
         try {
             store_.SyncPosts(stripe);
         } catch (const std::runtime_error& e) {
@@ -138,7 +158,9 @@ void PostBatcher::Sync(std::size_t stripe) {
             batch->synced = true;
             batch->durable = durable;
             busy_[stripe] = false;
+            lastSync_ = Clock::now() - begin;
             answerable = TakeAnswerable();
+            for (const BatchHandle& answered : answerable) returning_ += answered->posts.size();
         }
         wakeApplier_.notify_one();
         Answer(answerable);
