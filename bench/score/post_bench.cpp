@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -62,13 +63,6 @@ bool OnTmpfs() {
     return statfs(Folder().c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
 }
 
-void Report(benchmark::State& state, const LoadResult& result) {
-    state.counters["posts_per_s"] = result.perSecond;
-    state.counters["p50_ms"] = result.p50Ms;
-    state.counters["p99_ms"] = result.p99Ms;
-    state.counters["failures"] = static_cast<double>(result.failures);
-}
-
 std::uint16_t FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -83,35 +77,89 @@ std::uint16_t FreePort() {
 
 // The store's own sync, on the same file system: a batch of 32 posts written
 // into a journal stripe and synced, as each batch is before its posts are
-// answered. Measured before the loads and again after them.
+// answered.
+class SyncProbe {
+public:
+    SyncProbe() : journal_(PostJournal::Open(Folder() / ("sync-probe-" + std::to_string(next_++)), 1)) {
+        ScorePost post;
+        post.idUser = "bench12345";
+        post.name = "Player 12345";
+        post.avatar = "Null";
+        post.country = "VN";
+        post.lose = 1;
+        post.postKey = std::string(24, 'k');
+        batch_.assign(32, post);
+    }
+    ~SyncProbe() {
+        for (const std::filesystem::path& file : journal_->Files()) std::filesystem::remove(file);
+    }
+    SyncProbe(const SyncProbe&) = delete;
+    SyncProbe& operator=(const SyncProbe&) = delete;
+
+    double SyncMs() {
+        // Within the stripe's first zeros, as the store stays between commits.
+        if (journal_->Bytes() > (128u << 10)) journal_->Restart(1);
+        journal_->Append(0, 0, batch_);
+        const auto begin = std::chrono::steady_clock::now();
+        journal_->Sync(0);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+private:
+    static inline int next_ = 0;
+    std::unique_ptr<PostJournal> journal_;
+    std::vector<ScorePost> batch_;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void DiskSync(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
-    const auto journal = PostJournal::Open(Folder() / "sync-probe", 1);
-    ScorePost post;
-    post.idUser = "bench12345";
-    post.name = "Player 12345";
-    post.avatar = "Null";
-    post.country = "VN";
-    post.lose = 1;
-    post.postKey = std::string(24, 'k');
-    const std::vector<ScorePost> batch(32, post);
+    SyncProbe probe;
     std::vector<double> ms;
-    for (auto _ : state) {
-        // Within the stripe's first zeros, as the store stays between commits.
-        if (journal->Bytes() > (128u << 10)) journal->Restart(1);
-        journal->Append(0, 0, batch);
-        const auto begin = std::chrono::steady_clock::now();
-        journal->Sync(0);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-    }
-    for (const std::filesystem::path& file : journal->Files()) std::filesystem::remove(file);
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    for (auto _ : state) ms.push_back(probe.SyncMs());
+    const double median = Median(ms);
     state.counters["fsync_ms"] = median;
     state.counters["bound64_per_s"] = 64 / (median / 1000);
     state.counters["bound512_per_s"] = 512 / (median / 1000);
 }
 BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// One closed-loop run. For a durable case the probe syncs every 20 ms beside
+// the load, so the bound (connections each waiting for one sync) comes from
+// the disk as it was during this very case; the machine is shared.
+void Measure(benchmark::State& state, std::uint16_t port, int connections, const Protocol& protocol, bool durable) {
+    LoadResult result;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread prober;
+        if (durable) {
+            prober = std::thread([&] {
+                SyncProbe probe;
+                while (!done) {
+                    ms.push_back(probe.SyncMs());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+        }
+        result = RunClosedLoop(port, connections, RunTime(), protocol);
+        done = true;
+        if (prober.joinable()) prober.join();
+    }
+    state.counters["posts_per_s"] = result.perSecond;
+    state.counters["p50_ms"] = result.p50Ms;
+    state.counters["p99_ms"] = result.p99Ms;
+    state.counters["failures"] = static_cast<double>(result.failures);
+    if (!durable) return;
+    const double median = Median(ms);
+    state.counters["fsync_ms"] = median;
+    state.counters["of_bound"] = result.perSecond / (connections / (median / 1000));
+}
 
 class ScoreServer {
 public:
@@ -146,9 +194,7 @@ void SqlitePosts(benchmark::State& state) {
         SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
 BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -162,9 +208,7 @@ void NoStorePosts(benchmark::State& state) {
         std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
     };
     static const auto server = std::make_unique<ScoreServer>(std::make_unique<NoStore>());
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), false);
 }
 BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -172,7 +216,7 @@ BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSeco
 // that keeps nothing but has the SQLite store's eight stripes. The flushes
 // either run side by side or one at a time, each covering what was written
 // before it began, as the block layer merges the flushes that wait. The
-// bound is 64 / 4 ms = 16,000 posts/s.
+// bound is 64 / 4 ms = 16,000 posts/s at 64 connections.
 class ModelDiskStore final : public ScoreStore {
 public:
     explicit ModelDiskStore(bool serial) : serial_(serial) {}
@@ -223,10 +267,10 @@ void ModelDiskPosts(benchmark::State& state) {
     static const auto parallelServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(false));
     static const auto serialServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(true));
     const ScoreServer& server = serial ? *serialServer : *parallelServer;
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server.Port(), static_cast<int>(state.range(1)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
-    state.counters["of_bound64"] = result.perSecond / (64 / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
+    const int connections = static_cast<int>(state.range(1));
+    Measure(state, server.Port(), connections, ScorePosts(kPlayers), false);
+    state.counters["of_bound"] =
+        state.counters["posts_per_s"] / (connections / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
 }
 BENCHMARK(ModelDiskPosts)
     ->ArgNames({"serial", "conns"})
@@ -246,9 +290,7 @@ void PostgresPosts(benchmark::State& state) {
         SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
 BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -341,23 +383,21 @@ private:
     bool ready_ = false;
 };
 
-void RedisRun(benchmark::State& state, Redis& redis) {
+void RedisRun(benchmark::State& state, Redis& redis, bool durable) {
     if (!redis.Ready()) return state.SkipWithError("redis-server did not start: tools/install-deps bench");
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(redis.Port(), static_cast<int>(state.range(0)), RunTime(), RedisZadd(kPlayers));
-    Report(state, result);
+    Measure(state, redis.Port(), static_cast<int>(state.range(0)), RedisZadd(kPlayers), durable);
 }
 
 void RedisZaddNoSync(benchmark::State& state) {
     static Redis redis(false);
-    RedisRun(state, redis);
+    RedisRun(state, redis, false);
 }
 BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void RedisZaddSyncAlways(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
     static Redis redis(true);
-    RedisRun(state, redis);
+    RedisRun(state, redis, true);
 }
 BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
