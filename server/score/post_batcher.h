@@ -66,15 +66,16 @@ private:
     std::vector<Pending> queue_;      // waiting to be applied
     std::deque<BatchHandle> applied_;  // in the order applied, until answered
     std::vector<bool> busy_;           // per stripe: a batch is applied into it or syncing
-    std::vector<BatchHandle> toSync_;  // per stripe: the batch its thread syncs next
+    std::vector<std::vector<BatchHandle>> toSync_;  // per stripe: the group its thread syncs next
     std::unique_ptr<std::condition_variable[]> wakeSyncer_;
-    // Clients just answered send their next posts at once. A batch waits
-    // until as many posts came as were answered since the last batch went
-    // and no stripe is syncing, for at most one sync: the posts then share
-    // one sync instead of two groups taking turns on a disk that flushes one
-    // at a time. A disk that flushes side by side syncs what is late at once.
+    // Clients just answered send their next posts at once. A group of
+    // batches, applied as its posts come, waits until as many posts came as
+    // were answered since the last group went and no other stripe is
+    // syncing, for at most one sync: the posts then share one sync instead of
+    // two groups taking turns on a disk that flushes one at a time. A disk
+    // that flushes side by side syncs what is late at once.
     std::size_t returning_ = 0;  // answered, their next posts not yet seen
-    std::size_t arrived_ = 0;    // since the last batch went
+    std::size_t arrived_ = 0;    // since the last group went
     std::chrono::steady_clock::time_point gatherUntil_;
     std::chrono::steady_clock::duration lastSync_{};
     bool stopping_ = false;
