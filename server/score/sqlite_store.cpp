@@ -311,8 +311,9 @@ private:
             count = std::max<std::size_t>(count, std::stoul(index) + 1);
         }
         std::vector<std::unique_ptr<PostJournal>> replayed;
-        for (const auto& [name, count] : stripes) {
-            std::unique_ptr<PostJournal> left = PostJournal::Open(folder / name, count);
+        for (const auto& found : stripes) {
+            const std::string& name = found.first;
+            std::unique_ptr<PostJournal> left = PostJournal::Open(folder / name, found.second);
             if (!left) continue;  // its store is still open
             sqlite3_stmt* find = findJournal_.get();
             sqlite3_reset(find);
