@@ -1,6 +1,7 @@
-// The batcher's threads. The applier takes everything queued once a stripe
-// is free and applies it unsynced into that stripe; the stripe's thread syncs
-// it and answers what the sync made safe to answer. When no post comes for a
+// The batcher's threads. The applier applies what is queued, unsynced, into
+// the stripe of the next group as it comes and hands the group to the
+// stripe's thread once gathered; that thread syncs it and answers what the
+// sync made safe to answer. When no post comes for a
 // moment the applier commits, so that other processes see the posts.
 #include "server/score/post_batcher.h"
 
@@ -12,6 +13,8 @@
 
 namespace lw::score {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietCommit = std::chrono::milliseconds(100);
 
@@ -31,6 +34,7 @@ bool PostBatcher::Submit(ScorePost post, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
+        ++arrived_;
         queue_.push_back({std::move(post), std::move(done), std::nullopt});
     }
     wakeApplier_.notify_one();
@@ -52,31 +56,67 @@ void PostBatcher::Stop() {
 void PostBatcher::Apply() {
     std::vector<ScorePost> posts;
     bool uncommitted = false;
+    std::optional<std::size_t> open;  // the stripe the next group is applied into
+    std::vector<BatchHandle> group;   // applied into it, its sync not begun
+    // All of these run with the mutex held.
+    const auto free = [this] { return std::find(busy_.begin(), busy_.end(), false) != busy_.end(); };
+    const auto syncing = [&] {
+        for (std::size_t i = 0; i < busy_.size(); ++i) {
+            if (busy_[i] && i != open) return true;
+        }
+        return false;
+    };
+    const auto gathered = [&] {
+        return stopping_ || (arrived_ >= returning_ && !syncing()) || Clock::now() >= gatherUntil_;
+    };
+    const auto canApply = [&] { return !queue_.empty() && (open || free()); };
+    const auto canSend = [&] { return !group.empty() && gathered(); };
+    const auto send = [&] {
+        returning_ -= std::min(returning_, arrived_);
+        arrived_ = 0;
+        toSync_[*open] = std::move(group);
+        group.clear();
+        wakeSyncer_[*open].notify_one();
+        open.reset();
+    };
     for (;;) {
         auto batch = std::make_shared<Batch>();
-        std::size_t stripe = 0;
         {
             std::unique_lock lock(mutex_);
-            const auto free = [this] { return std::find(busy_.begin(), busy_.end(), false) != busy_.end(); };
-            const auto ready = [&] { return (stopping_ && queue_.empty()) || (!queue_.empty() && free()); };
-            if (uncommitted && !wakeApplier_.wait_for(lock, kQuietCommit, ready)) {
-                lock.unlock();
-                try {
-                    store_.CommitPosts();
-                } catch (const std::runtime_error& e) {
-                    std::fprintf(stderr, "laneway-score: commit failed: %s\n", e.what());
+            std::optional<Clock::time_point> quietUntil;
+            while (!canApply() && !canSend()) {
+                if (stopping_ && queue_.empty() && group.empty()) {
+                    applierDone_ = true;
+                    for (std::size_t i = 0; i < busy_.size(); ++i) wakeSyncer_[i].notify_one();
+                    return;
                 }
-                uncommitted = false;
+                if (!group.empty()) {
+                    wakeApplier_.wait_until(lock, gatherUntil_);
+                } else if (uncommitted && queue_.empty()) {
+                    if (!quietUntil) quietUntil = Clock::now() + kQuietCommit;
+                    if (wakeApplier_.wait_until(lock, *quietUntil) == std::cv_status::timeout && queue_.empty()) {
+                        lock.unlock();
+                        try {
+                            store_.CommitPosts();
+                        } catch (const std::runtime_error& e) {
+                            std::fprintf(stderr, "laneway-score: commit failed: %s\n", e.what());
+                        }
+                        uncommitted = false;
+                        lock.lock();
+                    }
+                } else {
+                    wakeApplier_.wait(lock);
+                }
+            }
+            if (!canApply()) {
+                send();
                 continue;
             }
-            wakeApplier_.wait(lock, ready);
-            if (queue_.empty()) {
-                applierDone_ = true;
-                for (std::size_t i = 0; i < busy_.size(); ++i) wakeSyncer_[i].notify_one();
-                return;
+            if (!open) {
+                open = static_cast<std::size_t>(std::find(busy_.begin(), busy_.end(), false) - busy_.begin());
+                busy_[*open] = true;
+                gatherUntil_ = Clock::now() + lastSync_;
             }
-            stripe = static_cast<std::size_t>(std::find(busy_.begin(), busy_.end(), false) - busy_.begin());
-            busy_[stripe] = true;
             const std::size_t count = std::min(queue_.size(), maxBatch_);
             batch->posts.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.begin() + count));
             queue_.erase(queue_.begin(), queue_.begin() + count);
@@ -85,46 +125,47 @@ void PostBatcher::Apply() {
         for (Pending& pending : batch->posts) posts.push_back(std::move(pending.post));
         std::vector<PostOutcome> outcomes;
         try {
-            outcomes = store_.ApplyPostsUnsynced(posts, stripe);
+            outcomes = store_.ApplyPostsUnsynced(posts, *open);
             uncommitted = true;
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "laneway-score: batch of %zu posts failed: %s\n", posts.size(), e.what());
         }
         if (outcomes.empty()) {
             // Nothing of it was applied: no later batch depends on it.
-            {
+            if (group.empty()) {
                 std::lock_guard lock(mutex_);
-                busy_[stripe] = false;
+                busy_[*open] = false;
+                open.reset();
             }
             for (Pending& pending : batch->posts) pending.done(std::nullopt);
             continue;
         }
         for (std::size_t i = 0; i < outcomes.size(); ++i) batch->posts[i].outcome = outcomes[i];
-        {
-            std::lock_guard lock(mutex_);
-            applied_.push_back(batch);
-            toSync_[stripe] = batch;
-        }
-        wakeSyncer_[stripe].notify_one();
+        group.push_back(batch);
+        std::lock_guard lock(mutex_);
+        applied_.push_back(std::move(batch));
+        // Posts that came while this batch applied wait for the next group.
+        if (gathered()) send();
     }
 }
 
 void PostBatcher::Sync(std::size_t stripe) {
     for (;;) {
-        BatchHandle batch;
+        std::vector<BatchHandle> group;
         {
             std::unique_lock lock(mutex_);
-            wakeSyncer_[stripe].wait(lock, [&] { return applierDone_ || toSync_[stripe]; });
-            if (!toSync_[stripe]) return;
-            batch = std::move(toSync_[stripe]);
+            wakeSyncer_[stripe].wait(lock, [&] { return applierDone_ || !toSync_[stripe].empty(); });
+            if (toSync_[stripe].empty()) return;
+            group.swap(toSync_[stripe]);
         }
         bool durable = true;
+        const Clock::time_point begin = Clock::now();
         try {
             store_.SyncPosts(stripe);
         } catch (const std::runtime_error& e) {
             // The database's own commit makes every applied post durable,
-            // this batch's and those of the batches waiting behind it.
-            std::fprintf(stderr, "laneway-score: sync of %zu posts failed: %s\n", batch->posts.size(), e.what());
+            // this group's and those of the batches waiting behind it.
+            std::fprintf(stderr, "laneway-score: sync of stripe %zu failed: %s\n", stripe, e.what());
             try {
                 store_.CommitPosts();
             } catch (const std::runtime_error& commit) {
@@ -135,10 +176,14 @@ void PostBatcher::Sync(std::size_t stripe) {
         std::vector<BatchHandle> answerable;
         {
             std::lock_guard lock(mutex_);
-            batch->synced = true;
-            batch->durable = durable;
+            for (const BatchHandle& batch : group) {
+                batch->synced = true;
+                batch->durable = durable;
+            }
             busy_[stripe] = false;
+            lastSync_ = Clock::now() - begin;
             answerable = TakeAnswerable();
+            for (const BatchHandle& answered : answerable) returning_ += answered->posts.size();
         }
         wakeApplier_.notify_one();
         Answer(answerable);

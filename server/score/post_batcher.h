@@ -1,10 +1,11 @@
 // Gathers the posts that arrive while earlier ones are applied and synced,
 // so that many concurrent posts share one disk sync. One thread applies
 // batches, each into a stripe of the store's journal that is not syncing;
-// each stripe has a thread that syncs it, so a batch's sync starts at once
-// instead of after the sync that was running when it arrived.
+// each stripe has a thread that syncs it, so a batch never has to wait for
+// the sync that was running when it was applied.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -65,8 +66,18 @@ private:
     std::vector<Pending> queue_;      // waiting to be applied
     std::deque<BatchHandle> applied_;  // in the order applied, until answered
     std::vector<bool> busy_;           // per stripe: a batch is applied into it or syncing
-    std::vector<BatchHandle> toSync_;  // per stripe: the batch its thread syncs next
+    std::vector<std::vector<BatchHandle>> toSync_;  // per stripe: the group its thread syncs next
     std::unique_ptr<std::condition_variable[]> wakeSyncer_;
+    // Clients just answered send their next posts at once. A group of
+    // batches, applied as its posts come, waits until as many posts came as
+    // were answered since the last group went and no other stripe is
+    // syncing, for at most one sync: the posts then share one sync instead of
+    // two groups taking turns on a disk that flushes one at a time. A disk
+    // that flushes side by side syncs what is late at once.
+    std::size_t returning_ = 0;  // answered, their next posts not yet seen
+    std::size_t arrived_ = 0;    // since the last group went
+    std::chrono::steady_clock::time_point gatherUntil_;
+    std::chrono::steady_clock::duration lastSync_{};
     bool stopping_ = false;
     bool applierDone_ = false;
     std::thread applier_;

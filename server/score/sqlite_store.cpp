@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "server/score/post_journal.h"
 #include "server/score/score_store.h"
@@ -71,8 +72,8 @@ constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 // The WHERE clause refuses the update of an id bound to another secret (or
 // posted without one), in the same statement that would change it. The
 // indexed columns change in statements of their own, run only for an
-// accepted post and writing only when a value moves: most posts then leave
-// the indexes alone.
+// accepted post whose values move them (the upsert returns the row's best
+// score and country): most posts then leave the indexes alone.
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
 VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7)
@@ -80,6 +81,7 @@ ON CONFLICT (id) DO UPDATE SET
     name = excluded.name, avatar = excluded.avatar, fail = players.fail + excluded.fail,
     secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
 WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
+RETURNING score, country
 )";
 constexpr const char* kRank =
     "UPDATE players SET score = MAX(score, ?2), country = ?3 WHERE id = ?1 AND (score < ?2 OR country <> ?3)";
@@ -309,8 +311,9 @@ private:
             count = std::max<std::size_t>(count, std::stoul(index) + 1);
         }
         std::vector<std::unique_ptr<PostJournal>> replayed;
-        for (const auto& [name, count] : stripes) {
-            std::unique_ptr<PostJournal> left = PostJournal::Open(folder / name, count);
+        for (const auto& found : stripes) {
+            const std::string& name = found.first;
+            std::unique_ptr<PostJournal> left = PostJournal::Open(folder / name, found.second);
             if (!left) continue;  // its store is still open
             sqlite3_stmt* find = findJournal_.get();
             sqlite3_reset(find);
@@ -363,25 +366,38 @@ private:
 
     PostOutcome Upsert(const ScorePost& post) {
         const auto bindId = [&](sqlite3_stmt* stmt) { BindText(stmt, 1, post.idUser); };
-        const int changed = Run(upsert_.get(), [&](sqlite3_stmt* stmt) {
-            bindId(stmt);
-            BindText(stmt, 2, post.name);
-            BindText(stmt, 3, post.avatar);
-            BindText(stmt, 4, post.country);
-            sqlite3_bind_int64(stmt, 5, post.score);
-            sqlite3_bind_int64(stmt, 6, post.fail);
-            if (post.secretHash.empty()) {
-                sqlite3_bind_null(stmt, 7);
-            } else {
-                BindText(stmt, 7, post.secretHash);
-            }
-        });
-        if (changed != 1) return PostOutcome::Refused;
-        Run(rank_.get(), [&](sqlite3_stmt* stmt) {
-            bindId(stmt);
-            sqlite3_bind_int64(stmt, 2, post.score);
-            BindText(stmt, 3, post.country);
-        });
+        sqlite3_stmt* upsert = upsert_.get();
+        sqlite3_reset(upsert);
+        bindId(upsert);
+        BindText(upsert, 2, post.name);
+        BindText(upsert, 3, post.avatar);
+        BindText(upsert, 4, post.country);
+        sqlite3_bind_int64(upsert, 5, post.score);
+        sqlite3_bind_int64(upsert, 6, post.fail);
+        if (post.secretHash.empty()) {
+            sqlite3_bind_null(upsert, 7);
+        } else {
+            BindText(upsert, 7, post.secretHash);
+        }
+        int rc = sqlite3_step(upsert);
+        const bool stored = rc == SQLITE_ROW;
+        bool moves = false;
+        if (stored) {
+            const std::string_view country(reinterpret_cast<const char*>(sqlite3_column_text(upsert, 1)),
+                                           static_cast<std::size_t>(sqlite3_column_bytes(upsert, 1)));
+            moves = sqlite3_column_int64(upsert, 0) < post.score || country != post.country;
+            rc = sqlite3_step(upsert);
+        }
+        sqlite3_reset(upsert);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite write: ") + sqlite3_errmsg(db_.db));
+        if (!stored) return PostOutcome::Refused;
+        if (moves) {
+            Run(rank_.get(), [&](sqlite3_stmt* stmt) {
+                bindId(stmt);
+                sqlite3_bind_int64(stmt, 2, post.score);
+                BindText(stmt, 3, post.country);
+            });
+        }
         if (post.win > 0 || post.lose > 0) {
             Run(addRaces_.get(), [&](sqlite3_stmt* stmt) {
                 bindId(stmt);
