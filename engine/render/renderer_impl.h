@@ -98,7 +98,8 @@ private:
     std::vector<DrawRun> blendedRuns_;
     std::vector<Instance> staging_;
     std::vector<std::size_t> runOffsets_;  // bytes, one per call
-    Vec4 planes_[6];  // the view's clip planes in world space, inward
+    Vec4 planes_[6];  // the view's clip planes in world space, inward: sides, then near and far
+    Vec4 depthRow_{0.0f};  // a world point's depth ahead of the camera
 };
 
 class ParticlePass {

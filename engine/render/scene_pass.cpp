@@ -4,6 +4,7 @@
 // ones from far to near. Lit by one directional light with ambient and faded
 // into linear fog, both worked out per vertex.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -143,6 +144,7 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
         planes_[2 * i] = rows[3] + rows[i];
         planes_[2 * i + 1] = rows[3] - rows[i];
     }
+    depthRow_ = glm::row(context.view, 2);
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
         const GpuMesh* mesh = r.meshes.Get(d.mesh);
@@ -208,12 +210,20 @@ bool ScenePass::InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& f
     const float scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
                                   glm::length(Vec3(draw.model[2]))});
     const float radius = mesh.boundsRadius * scale;
-    // A bent world moves vertices sideways and up but never in depth, so
-    // then only the near and far planes can tell.
-    const int first = frame.bend.enabled ? 4 : 0;
-    for (int i = first; i < 6; ++i) {
+    // A bent world moves vertices sideways and up, never in depth, and most
+    // at the far side of the sphere: the side planes test the sphere grown
+    // by that much, the near and far planes the sphere itself.
+    float sideRadius = radius;
+    if (frame.bend.enabled) {
+        const float farDepth = glm::dot(Vec3(depthRow_), centre) + depthRow_.w + radius;
+        const float dx = std::max(farDepth - frame.bend.xBias, 0.0f);
+        const float dy = std::max(farDepth - frame.bend.yBias, 0.0f);
+        sideRadius += std::hypot(std::abs(frame.bend.xBend) * dx * dx, std::abs(frame.bend.yBend) * dy * dy);
+    }
+    for (int i = 0; i < 6; ++i) {
         const Vec4& p = planes_[i];
-        if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) return false;
+        const float r = i < 4 ? sideRadius : radius;
+        if (glm::dot(Vec3(p), centre) + p.w < -r * glm::length(Vec3(p))) return false;
     }
     return true;
 }

@@ -163,22 +163,27 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
     struct Case {
         const char* what;
         Vec3 at;
-        bool bent;  // a bent world can bring sideways meshes into view
+        float xBend;  // bends the world when not 0
         int drawn;
     };
+    // A bend of -1 moves a point at depth 10 by 100 to the left.
     const Case cases[] = {
-        {"ahead", {0, 0, 10}, false, 1},
-        {"behind the camera", {0, 0, -10}, false, 0},
-        {"far to the side", {100, 0, 10}, false, 0},
-        {"far to the side of a bent world", {100, 0, 10}, true, 1},
-        {"behind the camera of a bent world", {0, 0, -10}, true, 0},
-        {"straddling the near plane", {0, 0, 0.5f}, false, 1},
+        {"ahead", {0, 0, 10}, 0.0f, 1},
+        {"behind the camera", {0, 0, -10}, 0.0f, 0},
+        {"far to the side", {100, 0, 10}, 0.0f, 0},
+        {"far to the side of a world bent toward it", {100, 0, 10}, -1.0f, 1},
+        {"far to the side of a world bent a little", {100, 0, 10}, -0.01f, 0},
+        {"behind the camera of a bent world", {0, 0, -10}, -1.0f, 0},
+        {"straddling the near plane", {0, 0, 0.5f}, 0.0f, 1},
     };
     for (const Case& c : cases) {
         frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
-        frame_.bend.enabled = c.bent;
-        Draw();
+        frame_.bend = {c.xBend != 0.0f, c.xBend, 0.0f, 0.0f, 0.0f};
+        const Image img = Draw();
         EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
+        if (c.drawn && c.xBend != 0.0f) {
+            EXPECT_GT(PixelAt(img, 32, 32).r, 200) << c.what << ": drawn but not bent into the centre";
+        }
     }
 }
 
