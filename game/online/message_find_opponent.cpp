@@ -58,18 +58,22 @@ void MessageFindOpponent::CallStart() {
         network->ForgetBestRegion();
         network->Connect();
     }
-    M::fbEnemyAvatar.clear();
     ShowPicture(myAvatar, M::fbMyAvatar);
+    isClose = false;
+    // Its own stream, seeded without drawing from the run's.
+    random_.Seed(GetWorld().GetRandom().StateHash());
+    SearchAgain();
+}
+
+void MessageFindOpponent::SearchAgain() {
+    M::fbEnemyAvatar.clear();
     UpdateAvatarEnemy();
     SetShown(iconLoading, true);
     SetShown(numLoading, false);
     countTime = 3;
     randomRoom = false;
-    isClose = false;
     CancelInvoke();
     CheckRooms();
-    // Its own stream, seeded without drawing from the run's.
-    random_.Seed(GetWorld().GetRandom().StateHash());
     LookForRoom();
 }
 

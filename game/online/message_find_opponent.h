@@ -31,8 +31,9 @@ public:
     // while alone in its room, a search looks again at a short random
     // interval and moves into an older room that still waits.
     void LookForRoom();
-    // The room was left for an older one: join at random again.
-    void SearchAgain() { randomRoom = false; }
+    // Out of the room again without a race (left for an older room, or the
+    // opponent left first): back to searching, from a random join.
+    void SearchAgain();
     // The room went away: the search and the countdown stop.
     void Abort() { CancelInvoke(); }
 

@@ -237,10 +237,15 @@ void NetworkMagnager::OnOtherPlayerLeft(std::uint32_t) {
     const bool raceStarted = M::startViewOnline || syncWrite;
     if (M::startViewOnline)
         if (RunEffectViewEnemy* view = FindRaceView()) view->StartView(true);
+    MessageFindOpponent* find = FindDialog(messageFindBox);
     // A master waiting in a named room keeps it for the next player.
     if (!raceStarted && Shown(roomBox)) {
         M::listNamePlayer = {CleanOnlineName(M::namePlayOnline)};
         if (MessageRoom* room = RoomDialog(roomBox)) room->UpdateStatus();
+    } else if (!raceStarted && find && Shown(messageFindBox) && !find->isClose) {
+        // A quick match leaves too, and searches again once out.
+        find->Abort();
+        LeaveToSearchAgain();
     } else {
         CancelRoom();
     }

@@ -312,10 +312,9 @@ TEST_F(QuickMatchTest, LeavesForTheOlderRoomAndMeetsItsPlayer) {
     fake_->SetRoomList({{"Room1", 1, 2}, {"Room2", 1, 2}});
     Frames(120);
     ASSERT_EQ(std::count(fake_->requests.begin(), fake_->requests.end(), "leave"), 1);
+    fake_->requests.clear();
     fake_->ServiceLeavesRoom();
     EXPECT_TRUE(find_->Object().ActiveSelf());
-    fake_->requests.clear();
-    Frames(70);
     EXPECT_TRUE(Asked("random"));
     fake_->ServiceJoinsRoom("Room1", {{kMaster, "Ann"}, {kOwn, "Me"}});
     EXPECT_TRUE(Sent("AskJoinRoom", Target::Master));
@@ -335,6 +334,24 @@ TEST_F(QuickMatchTest, ClosedWhileLeavingEndsTheSearch) {
     fake_->requests.clear();
     Frames(180);
     EXPECT_TRUE(fake_->requests.empty());
+}
+
+// Whether the opponent closed its dialog or moved on, this one leaves the
+// room and searches again instead of closing or starting a race alone.
+TEST_F(QuickMatchTest, OpponentLeavingBeforeTheRaceSendsTheSearchBackToARandomJoin) {
+    WaitAloneIn("Room1");
+    fake_->OtherPlayerJoins({kJoiner, "Bob"});
+    Frames(70);
+    ASSERT_TRUE(Sent("SendNullAvatar", Target::Other));  // the countdown began
+    fake_->OtherPlayerLeaves();
+    EXPECT_TRUE(Asked("leave"));
+    Frames(240);
+    EXPECT_FALSE(Asked("close")) << "no race starts in an empty room";
+    fake_->requests.clear();
+    fake_->ServiceLeavesRoom();
+    EXPECT_TRUE(find_->Object().ActiveSelf());
+    EXPECT_EQ(find_->countTime, 3);
+    EXPECT_TRUE(Asked("random"));
 }
 
 TEST_F(NetworkMagnagerTest, DataArraysJoinAndSplit) {
