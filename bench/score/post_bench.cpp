@@ -127,7 +127,6 @@ void DiskSync(benchmark::State& state) {
     state.counters["bound64_per_s"] = 64 / (median / 1000);
     state.counters["bound512_per_s"] = 512 / (median / 1000);
 }
-BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // One closed-loop run. For a durable case the probe syncs every 20 ms beside
 // the load, so the bound (connections each waiting for one sync) comes from
@@ -196,7 +195,6 @@ void SqlitePosts(benchmark::State& state) {
     }();
     Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
-BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The ceiling the HTTP front and the batcher leave: posts into a store that
 // keeps nothing and syncs at once.
@@ -210,7 +208,6 @@ void NoStorePosts(benchmark::State& state) {
     static const auto server = std::make_unique<ScoreServer>(std::make_unique<NoStore>());
     Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), false);
 }
-BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The batcher on a modelled slow disk whose flush takes 4 ms, with a store
 // that keeps nothing but has the SQLite store's eight stripes. The flushes
@@ -272,15 +269,6 @@ void ModelDiskPosts(benchmark::State& state) {
     state.counters["of_bound"] =
         state.counters["posts_per_s"] / (connections / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
 }
-BENCHMARK(ModelDiskPosts)
-    ->ArgNames({"serial", "conns"})
-    ->Args({0, 64})
-    ->Args({1, 64})
-    ->Args({0, 512})
-    ->Args({1, 512})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
 
 // The same posts on PostgreSQL (a cluster of its own, syncing its commits).
 void PostgresPosts(benchmark::State& state) {
@@ -292,7 +280,6 @@ void PostgresPosts(benchmark::State& state) {
     }();
     Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
-BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The writer's share of a post: a batch applied and journaled, unsynced, of the
 // size 64 and 512 connections make.
@@ -321,7 +308,6 @@ void SqliteApply(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
-BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 // A redis-server child with its own folder, stopped at exit.
 class Redis {
@@ -392,15 +378,33 @@ void RedisZaddNoSync(benchmark::State& state) {
     static Redis redis(false);
     RedisRun(state, redis, false);
 }
-BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void RedisZaddSyncAlways(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
     static Redis redis(true);
     RedisRun(state, redis, true);
 }
-BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// Each durable case runs right beside its durable peer, Redis with a sync per
+// write, at the same connections: the disk's speed changes within a run.
+BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlitePosts)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(SqlitePosts)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddSyncAlways)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(ModelDiskPosts)
+    ->ArgNames({"serial", "conns"})
+    ->Args({0, 64})
+    ->Args({1, 64})
+    ->Args({0, 512})
+    ->Args({1, 512})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DiskSync)->Name("DiskSyncAfterLoads")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

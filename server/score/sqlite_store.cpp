@@ -22,9 +22,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A commit writes and syncs every page the transaction touched, once for all
-// the posts of a few seconds; its flush also slows the journal's syncs, so
-// it should come rarely. At most this much journal is replayed after a crash.
-constexpr auto kCommitEvery = std::chrono::seconds(5);
+// the posts since the last one, while no batch applies; its flush also slows
+// the journal's syncs. Under load a few seconds of posts touch nearly every
+// page, so it should come rarely. At most this much journal is replayed after
+// a crash (some seconds of applying).
+constexpr auto kCommitEvery = std::chrono::seconds(20);
 constexpr std::uint64_t kJournalBytes = 64u << 20;
 // Batches that find every stripe syncing wait for the first one free.
 constexpr std::size_t kJournalStripes = 8;

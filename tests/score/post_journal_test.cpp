@@ -4,14 +4,22 @@
 #include "server/score/post_journal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
 
+#include "server/score/http_server.h"
+#include "server/score/score_service.h"
 #include "server/score/score_store.h"
+#include "tests/score/http_client.h"
 #include "tests/score/backends.h"
 
 namespace lw::score::testing {
@@ -262,6 +270,104 @@ TEST(SqliteJournalTest, AJournalWhoseBatchesWereCommittedIsNotReplayed) {
     });
     auto store = OpenSqliteStore(db);
     EXPECT_EQ(Wins(*store), "name-a=2 name-b=1 ");
+}
+
+// A server killed while it answers posts from many clients at once: its
+// stripes hold batches applied side by side. Each answered post counts once
+// on the next open, no post counts twice, and sending every post again with
+// its key makes each count exactly once. (A killed process keeps what it
+// wrote; the sync itself is the disk's part.)
+TEST(SqliteJournalTest, EveryAnsweredPostOfAKilledServerCountsOnceAndSendingThemAgainChangesNothingTwice) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    int portPipe[2];
+    ASSERT_EQ(pipe(portPipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = OpenSqliteStore(db);
+        ScoreService service(*store, Offers::Parse(R"({"missionKinds": 0})"), {}, [] { return std::int64_t{1}; });
+        HttpSettings http;
+        http.port = 0;
+        http.threads = 4;
+        http.ratePerSecond = 0;
+        http.log = false;
+        HttpServer server(service, http);
+        const std::uint16_t port = server.Port();
+        if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
+        for (;;) pause();
+    }
+    std::uint16_t port = 0;
+    ASSERT_EQ(read(portPipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/PostScoreKQ.php";
+    const auto fields = [](int i) {
+        const std::string id = "p" + std::to_string(i);
+        return Fields{{"table", "useTravona"}, {"idUser", id}, {"name", "name-" + id}, {"avatar", "Null"},
+                      {"score", std::to_string(i)}, {"country", "VN"}, {"win", "1"}, {"lose", "0"}, {"fail", "0"},
+                      {"postKey", "key-of-post-" + std::to_string(1000000 + i)}};
+    };
+
+    constexpr int kPosts = 4000;
+    std::atomic<int> next{0};
+    std::atomic<int> answered{0};
+    std::atomic<bool> killed{false};
+    std::vector<char> done(kPosts, 0);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 32; ++c) {
+        clients.emplace_back([&] {
+            for (int i = next++; i < kPosts && !killed; i = next++) {
+                if (PostForm(url, fields(i)).body == "Done") {
+                    done[static_cast<std::size_t>(i)] = 1;
+                    ++answered;
+                }
+            }
+        });
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (answered < kPosts / 4 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    kill(child, SIGKILL);
+    killed = true;
+    for (std::thread& client : clients) client.join();
+    waitpid(child, nullptr, 0);
+    const int sent = std::min(next.load(), kPosts);
+    ASSERT_GT(answered.load(), 0);
+
+    const auto wins = [&](ScoreStore& store) {
+        std::map<std::string, std::int64_t> byName;
+        for (const ScoreRow& row : store.Ranked(ListKind::Multiplayer, "", kPosts + 1)) byName[row.name] = row.value;
+        return byName;
+    };
+    auto store = OpenSqliteStore(db);
+    std::map<std::string, std::int64_t> after = wins(*store);
+    int lost = 0;
+    int doubled = 0;
+    for (int i = 0; i < sent; ++i) {
+        const std::int64_t count = after["name-p" + std::to_string(i)];
+        lost += done[static_cast<std::size_t>(i)] && count != 1;
+        doubled += count > 1;
+    }
+    EXPECT_EQ(lost, 0) << "of " << answered << " answered posts";
+    EXPECT_EQ(doubled, 0);
+
+    std::vector<ScorePost> again;
+    for (int i = 0; i < sent; ++i) {
+        ScorePost post;
+        for (const auto& [name, value] : fields(i)) {
+            if (name == "idUser") post.idUser = value;
+            if (name == "name") post.name = value;
+            if (name == "postKey") post.postKey = value;
+        }
+        post.avatar = "Null";
+        post.country = "VN";
+        post.score = static_cast<std::uint32_t>(i);
+        post.win = 1;
+        again.push_back(post);
+    }
+    store->ApplyPosts(again);
+    after = wins(*store);
+    int notOnce = 0;
+    for (int i = 0; i < sent; ++i) notOnce += after["name-p" + std::to_string(i)] != 1;
+    EXPECT_EQ(notOnce, 0) << "of " << sent << " posts sent";
 }
 
 }  // namespace
