@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/app/game_session.h"
+#include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 
 namespace lw {
@@ -23,16 +23,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 600;
 // The loading scene fills the terrain pool and the intro runs before play.
 constexpr int kMaxSetupFrames = 3000;
-
-// Frames until `done` holds; false when it never did.
-template <typename Done>
-bool FrameUntil(Runtime& runtime, Done done) {
-    for (int i = 0; i < kMaxSetupFrames; ++i) {
-        if (done()) return true;
-        runtime.Frame(kFrameSeconds);
-    }
-    return done();
-}
 
 double CpuMs(clockid_t clock) {
     timespec t{};
@@ -56,15 +46,7 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
 
-    // Until Play is tapped: loading the progress would bring the tutorial back.
-    if (!FrameUntil(runtime, [&] {
-            Modules::gameGuide = "NO";
-            return session.Host().Click("ButtonPlay").empty();
-        })) {
-        state.SkipWithError("ButtonPlay never became clickable");
-        return;
-    }
-    if (!FrameUntil(runtime, [] { return Modules::statusGame == StatusGame::play; })) {
+    if (!FrameIntoPlay(session, kMaxSetupFrames)) {
         state.SkipWithError("the run never reached play");
         return;
     }

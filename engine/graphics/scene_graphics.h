@@ -56,6 +56,14 @@ public:
 
     void Update() override;
     void OnDisable() override { live_.clear(); }
+    // No particles and nothing owed, as a new emitter, with room for
+    // maxParticles taken now instead of at the first emission: for emitters
+    // made at load or reused, so play allocates nothing.
+    void Reset() {
+        live_.clear();
+        live_.reserve(maxParticles);
+        spawnDebt_ = 0.0f;
+    }
     void AppendTo(ParticleBatch& batch) const;
     std::size_t LiveCount() const { return live_.size(); }
 

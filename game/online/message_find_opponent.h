@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/random.h"
 
 namespace lw {
 
@@ -26,12 +27,19 @@ public:
     void UpdateAvatarEnemy();
     void ButtonCloseBox();
     void OnRandomJoinFailed();
+    // Two searches whose random joins failed together each made a room. So
+    // while alone in its room, a search looks again at a short random
+    // interval and moves into an older room that still waits.
+    void LookForRoom();
+    // The room was left for an older one: join at random again.
+    void SearchAgain() { randomRoom = false; }
     // The room went away: the search and the countdown stop.
     void Abort() { CancelInvoke(); }
 
 private:
     void ShowCount();
     long openedFrame_ = -1;
+    Random random_;
 };
 
 }  // namespace lw

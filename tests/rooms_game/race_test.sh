@@ -9,7 +9,11 @@
 #   rooms    a named room through the room list: made, joined, the guest
 #            kicked and back, the race started by the master;
 #   service  both autoplay and the service is killed mid-race: both count the
-#            broken race and end in no room.
+#            broken race and end in no room;
+#   together both press Online at the same moment, through a relay (the fifth
+#            argument) that holds each datagram long enough for both random
+#            joins to fail: they still end in one room and race;
+#   offsets  the same for a few pairs, the second a little after the first.
 set -euo pipefail
 source "$(dirname "$0")/../support/service_port.sh"
 game=$1 server=$2 scripts=$3 mode=$4 noise=${5:-} scores=${6:-}
@@ -26,6 +30,7 @@ trap cleanup EXIT
 server_pid=$!
 pids+=("$server_pid")
 port=$(service_port "$work/server.log" listening laneway-rooms)
+rooms_port=$port
 
 score_url=()
 if [[ $mode == race && -n $scores ]]; then
@@ -39,7 +44,7 @@ fi
 play() {
     local name=$1 seed=$2 script=$3 tail=$4 autoplay=${5:-}
     { cat "$scripts/$script"; printf '%s\n' "$tail"; } >"$work/$name.lw"
-    "$game" --headless --seed "$seed" --store "$work/$name" --rooms "127.0.0.1:$port" "${score_url[@]}" $autoplay \
+    "$game" --headless --seed "$seed" --store "$work/$name" --rooms "127.0.0.1:$rooms_port" "${score_url[@]}" $autoplay \
         --script "$work/$name.lw" --dump "$work/$name.json" >"$work/$name.out" 2>&1 &
     pids+=($!)
     printf -v "${name}_pid" '%s' $!
@@ -126,6 +131,28 @@ expect online.raceResult == lose" --autoplay
     kill -KILL "$server_pid"
     wait "$first_pid" || { show; echo "the first player did not count the broken race"; exit 1; }
     wait "$second_pid" || { show; echo "the second player did not count the broken race"; exit 1; }
+    ;;
+together|offsets)
+    relay=$noise
+    "$relay" "$port" 500 2>"$work/relay.log" &
+    pids+=($!)
+    rooms_port=$(service_port "$work/relay.log" relaying delay_relay)
+    # Seconds between the two starts; the search checks once a second.
+    if [[ $mode == together ]]; then offsets=(0); else offsets=(0.08 0.23 0.41); fi
+    for offset in "${offsets[@]}"; do
+        play first 3 race_together.lw "dump $work/first.met.json
+wait 300" --autoplay
+        sleep "$offset"
+        play second 4 race_together.lw "dump $work/second.met.json
+wait 300" --autoplay
+        wait "$first_pid" || { show; echo "offset $offset: the first player did not race"; exit 1; }
+        wait "$second_pid" || { show; echo "offset $offset: the second player did not race"; exit 1; }
+        room=$(field first.met online.roomName)
+        [[ $room != '""' && $room == "$(field second.met online.roomName)" ]] ||
+            { show; echo "offset $offset: the two raced in different rooms"; exit 1; }
+        echo "offset $offset: both raced in $room; rooms made so far: $(grep -c 'created by' "$work/server.log" || true)"
+    done
+    exit 0
     ;;
 *) echo "unknown mode $mode"; exit 2 ;;
 esac
