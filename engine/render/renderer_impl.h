@@ -109,11 +109,16 @@ public:
     void Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats);
 
 private:
-    GLuint program_ = 0;
+    // The program for the default dot or a batch's own texture, with its uniforms.
+    struct Variant {
+        explicit Variant(bool textured);
+        GLuint program = 0;
+        GLint view, projection, fogLine, fogColour, bent, bend;
+    };
+    Variant variants_[2];
     GLuint vao_ = 0;
     GLuint corners_ = 0;
     GLuint instances_ = 0;
-    GLint view_, projection_, fogLine_, fogColour_, bent_, bend_;
 };
 
 class OverlayPass {
@@ -140,7 +145,6 @@ struct Renderer::Impl {
     HandlePool<GpuTexture, TextureHandle> textures;
     HandlePool<GpuTarget, RenderTargetHandle> targets;
     TextureHandle white;
-    TextureHandle dot;  // the default particle
     PixelRect lastScreenViewport;
     ScenePass scene;
     ParticlePass particles;
