@@ -49,12 +49,15 @@ endfunction()
 # laneway_test(NAME [THREADED] SOURCES... LIBS ...) adds one GoogleTest
 # executable, registered with ctest case by case. THREADED marks tests that
 # run code on several threads: they carry the ctest label "threaded" and are
-# what the threaded_tests target builds (the ThreadSanitizer run).
+# what the threaded_tests target builds (the ThreadSanitizer run). WINDOWED
+# marks tests that open GL windows: they run without the leak check, whose exit
+# scan can crash on the GL driver's threads winding down under load, and whose
+# findings there would be the X and GL drivers' own kept memory.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_custom_target(threaded_tests)
 function(laneway_test name)
-  cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADED;WINDOWED" "" "SOURCES;LIBS" ${ARGN})
   # While several modules are being written side by side, a half-made test
   # folder only warns; the test command builds strictly.
   foreach(src ${T_SOURCES})
@@ -67,13 +70,16 @@ function(laneway_test name)
   target_link_libraries(${name} PRIVATE laneway_flags ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # PROPERTIES is a flat list of name-value pairs: a value holding ";" would
   # split and shift every later pair.
-  set(labels "")
+  set(extra "")
   if(T_THREADED)
-    set(labels LABELS threaded)
+    set(extra LABELS threaded)
     add_dependencies(threaded_tests ${name})
   endif()
+  if(T_WINDOWED)
+    list(APPEND extra ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${labels})
+    PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${extra})
 endfunction()
 
 # Every subfolder of the calling folder that has a CMakeLists.txt is added, so

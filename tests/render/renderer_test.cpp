@@ -11,23 +11,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace lw {
 namespace {
-
-// The X and GL driver libraries keep memory and are unloaded before the leak
-// checker can name it, so allocations made while a window is open are exempt.
-// The headless suites of this binary stay checked.
-void IgnoreDriverLeaks(bool ignore) {
-#if defined(__SANITIZE_ADDRESS__)
-    ignore ? __lsan_disable() : __lsan_enable();
-#else
-    (void)ignore;
-#endif
-}
 
 struct Rgba {
     int r, g, b, a;
@@ -56,8 +41,6 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-        IgnoreDriverLeaks(true);
-        ignoringLeaks_ = true;
         platform_ = CreateSdlPlatform();
         renderer_ = std::make_unique<Renderer>();
         target_ = renderer_->CreateRenderTarget(kSize, kSize);
@@ -68,7 +51,6 @@ protected:
     void TearDown() override {
         renderer_.reset();
         platform_.reset();
-        if (ignoringLeaks_) IgnoreDriverLeaks(false);
     }
 
     Image Draw() {
@@ -87,7 +69,6 @@ protected:
         return d;
     }
 
-    bool ignoringLeaks_ = false;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Renderer> renderer_;
     RenderTargetHandle target_;

@@ -9,10 +9,6 @@
 
 #include "engine/platform/platform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace lw {
 namespace {
 
@@ -22,19 +18,12 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // X and GL driver memory, see renderer_test.cpp
-#endif
         platform_ = CreateSdlPlatform();
         PlatformEvent e;
         while (platform_->PollEvent(e)) {}  // window-opening noise
     }
     void TearDown() override {
-        if (!platform_) return;
         platform_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     // The pushed event's translation; window events the X server sends
