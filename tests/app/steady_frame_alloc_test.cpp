@@ -8,8 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/prefs/preferences.h"
 #include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
+#include "game/core/save_load_data.h"
 #include "tests/support/counting_new.h"
 
 namespace lw {
@@ -57,6 +59,31 @@ TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
                                           << kCounted << " frames";
     }
     std::filesystem::remove_all(store);
+}
+
+// A key taken in a run is saved at once, store and file; once the store has
+// its keys, that save allocates nothing on the game thread or the writer's.
+TEST(SteadyFrameAllocationTest, AKeySavedInPlayAllocatesNothing) {
+    const auto folder = std::filesystem::temp_directory_path() / ("laneway-alloc-keys-" + std::to_string(::getpid()));
+    {
+        Preferences store(folder);
+        SaveLoadData::UseStore(&store);
+        SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("ALLOCDEVICE02");
+        for (int i = 0; i < 80; ++i) store.SetString("SaveSomethingLongerThanAShortString" + std::to_string(i), "value");
+        const auto saveKey = [&store] {
+            Modules::totalKey += 1;
+            Modules::SaveKey();
+            store.WaitForWrites();
+        };
+        for (int i = 0; i < 3; ++i) saveKey();  // the store, snapshot and text reach their sizes
+        const long before = test::HeapAllocations();
+        for (int i = 0; i < 10; ++i) saveKey();
+        EXPECT_EQ(test::HeapAllocations() - before, 0);
+        SaveLoadData::UseStore(nullptr);
+        Preferences reopened(folder);
+        EXPECT_EQ(reopened.GetString("SaveKey"), std::to_string(Modules::totalKey)) << "every key reached the file";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
