@@ -25,6 +25,20 @@ void ReCreateMainPageItems() {
 
 using M = Modules;
 
+// A "+N" effect: hidden once its time is up and kept under its container for
+// the next one, so a pickup in play makes no new widgets.
+class PointEffect : public Behaviour {
+public:
+    void Awake() override { BindMethod("HidePointEffect", [this] { Object().SetActive(false); }); }
+};
+
+GameObject* HiddenPointEffect(const GameObject& parent) {
+    for (const ObjectRef& ref : parent.Children())
+        if (GameObject* child = ref.Get(); child && !child->ActiveSelf() && child->GetBehaviour<PointEffect>())
+            return child;
+    return nullptr;
+}
+
 // Stands in for the runner's panel until it provides its own: it holds the
 // slot and the item, so the slot rules work, but counts nothing down.
 class ShownTimerPanel final : public ItemTimerPanel {
@@ -143,8 +157,14 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
 
 void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent,
                                               float timeDestroy) {
-    GameObject* copy = CopyWidgetTemplate(M::panelEffectAddPoint, parent);
-    if (!copy) return;
+    GameObject* copy = parent ? HiddenPointEffect(*parent) : nullptr;
+    if (copy) {
+        copy->SetActive(true);
+    } else {
+        copy = CopyWidgetTemplate(M::panelEffectAddPoint, parent);
+        if (!copy) return;
+        copy->AddBehaviour<PointEffect>();
+    }
     copy->SetLocalPosition(location);
     if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = Vec2(location.x, location.y);
     // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
@@ -152,7 +172,9 @@ void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location
 #pragma GCC diagnostic ignored "-Wrestrict"
     if (auto* text = ChildWidget<ui::Text>(copy, "TextXPoint")) text->content = "+" + std::to_string(pointAdd);
 #pragma GCC diagnostic pop
-    copy->GetWorld().Destroy(copy, timeDestroy);
+    auto* effect = copy->GetBehaviour<PointEffect>();
+    effect->CancelInvoke("HidePointEffect");
+    effect->Invoke("HidePointEffect", timeDestroy);
 }
 
 void ModulesFeedback::ShowMessageBonusRoad(int typeMessage) {
