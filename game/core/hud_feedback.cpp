@@ -75,7 +75,13 @@ void SetActive(GameObject* object, bool active) {
 
 int ChooseSlot(const GameObject& contain) {
     const bool itemsHeld = M::totalHeadStart != 0 || M::totalScoreBooster != 0;
-    static std::vector<int> taken;  // kept: a pickup during a run allocates nothing
+    // Kept, with room for more panels than are ever out: a pickup during a
+    // run allocates nothing.
+    static std::vector<int> taken = [] {
+        std::vector<int> room;
+        room.reserve(16);
+        return room;
+    }();
     taken.clear();
     for (const ObjectRef& child : contain.Children())
         if (const auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr)
@@ -98,12 +104,16 @@ int AddCapped(int stock, int amount, int cap) {
 }
 
 // A hidden panel of the column's side made by `addPanel`, to open again
-// rather than build the layout anew.
+// rather than build the layout anew: one shown before first, a prepared one
+// only where a new one would have been built.
 ItemTimerPanel* ClosedPanel(const GameObject& contain, bool left, ModulesFeedback::AddTimerPanel addPanel) {
-    for (const ObjectRef& child : contain.Children()) {
-        auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
-        if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left) return panel;
-    }
+    for (const bool prepared : {false, true})
+        for (const ObjectRef& child : contain.Children()) {
+            auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+            if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left &&
+                panel->prepared == prepared)
+                return panel;
+        }
     return nullptr;
 }
 
@@ -143,6 +153,14 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     const int slot = ChooseSlot(*contain);
     const bool left = slot % 2 == 0;
     if (ItemTimerPanel* closed = ClosedPanel(*contain, left, addPanel)) {
+        if (closed->prepared) {
+            // As if just made: its start counts the time.
+            closed->prepared = false;
+            closed->GetWorld().Renew(closed->Object());
+            closed->Object().SetActive(true);
+            OpenPanel(*closed, slot, codeItem, icon);
+            return;
+        }
         closed->Object().SetActive(true);
         OpenPanel(*closed, slot, codeItem, icon);
         closed->Reopen();
@@ -153,6 +171,27 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
     panel.madeBy = addPanel;
     OpenPanel(panel, slot, codeItem, icon);
+}
+
+void ModulesFeedback::PrepareTimerPanels(AddTimerPanel addPanel, int perSide) {
+    GameObject* contain = M::containMesItems.Get();
+    if (!contain) return;
+    for (const bool left : {true, false}) {
+        int have = 0;
+        for (const ObjectRef& child : contain->Children())
+            if (const auto* panel = child ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+                panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left)
+                ++have;
+        for (; have < perSide; ++have) {
+            GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
+            if (!copy) return;
+            ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
+            panel.madeBy = addPanel;
+            panel.numberSlot = left ? 0 : 1;
+            panel.prepared = true;
+            copy->SetActive(false);
+        }
+    }
 }
 
 void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent,
