@@ -4,6 +4,7 @@
 // counted frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -24,10 +25,13 @@ bool PowerUpOn() {
     return M::usePower || M::useMagnet || M::useRocket || M::useJumper || M::useXPoint || M::useSkis;
 }
 
-TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
+// One booted game per process: ctest runs each seed on its own.
+class SteadyFrameAllocation : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
     const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-" + std::to_string(::getpid()));
     {
-        GameSession session(AutoplayRunOptions(7, store.string(), "ALLOCDEVICE01"));
+        GameSession session(AutoplayRunOptions(GetParam(), store.string(), "ALLOCDEVICE01"));
         Runtime& runtime = session.GetRuntime();
         FrameIntoPlay(session);
         ASSERT_EQ(Modules::statusGame, StatusGame::play) << "the run never started";
@@ -60,6 +64,7 @@ TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
     }
     std::filesystem::remove_all(store);
 }
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyFrameAllocation, testing::Values(3, 7, 11));
 
 // A key taken in a run is saved at once, store and file; once the store has
 // its keys, that save allocates nothing on the game thread or the writer's.
