@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 600;
 // The loading scene fills the terrain pool and the intro runs before play.
 constexpr int kMaxSetupFrames = 3000;
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -49,6 +56,11 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     double drawCalls = 0, triangles = 0;
     int maxDrawCalls = 0;
     int framesOutOfPlay = 0;
+    // CPU time tells the work apart from waiting on a busy machine: the game
+    // thread's own (logic, vertex work and binning happen there) and the whole
+    // process's, the software rasteriser's threads included.
+    const double threadStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(kFrameSeconds);
@@ -60,6 +72,9 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
         maxDrawCalls = std::max(maxDrawCalls, calls);
         if (Modules::statusGame != StatusGame::play) ++framesOutOfPlay;
     }
+    const auto frames = static_cast<double>(frameMs.size());
+    state.counters["game_thread_cpu_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / frames;
+    state.counters["process_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / frames;
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["draw_calls"] = drawCalls / static_cast<double>(frameMs.size());

@@ -74,6 +74,8 @@ public:
     // Destroys every object now, kept ones too (shutdown, before the systems go).
     void DestroyAll();
     std::size_t ObjectCount() const { return liveObjects_; }
+    // Behaviours ever attached; a change means some object may show something new.
+    std::uint64_t BehavioursCreated() const { return nextBehaviourId_ - 1; }
     // Every live object in creation order; for dumps, rendering and tests.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 

@@ -91,6 +91,20 @@ public:
 
 private:
     MeshHandle Upload(const std::shared_ptr<const MeshData>& mesh);
+    // Finds every behaviour that shows something, in object order.
+    void Gather(World& world);
+
+    // A behaviour that shows something, found once instead of every frame
+    // among the thousands of objects that show nothing.
+    struct Shown {
+        enum class Kind : std::uint8_t { mesh, camera, lighting, particles };
+        ObjectRef object;
+        Behaviour* behaviour;
+        Kind kind;
+    };
+    std::vector<Shown> shown_;
+    const World* shownWorld_ = nullptr;
+    std::uint64_t shownBehaviours_ = 0;  // the world's count of behaviours when gathered
 
     struct Uploaded {
         std::weak_ptr<const MeshData> source;

@@ -5,7 +5,7 @@
 namespace lw {
 namespace {
 
-const char* kVertex = "#version 330 core\n" LW_GLSL_BEND R"(
+const char* kVertex = "#version 330 core\n" LW_GLSL_BEND LW_GLSL_FOG R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColour;
@@ -13,28 +13,28 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vViewPosition;  // distance per fragment: interpolated lengths fog big faces wrongly
+out float vClear;  // how much shows through the fog, unclamped
 void main() {
     // The centre bends, the billboard stays square.
     vec4 view = ApplyBend(uView * vec4(aCentreSize.xyz, 1.0));
     view.xy += aCorner * aCentreSize.w;
-    vViewPosition = view.xyz;
+    vClear = FogClear(view);
     vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
     vColour = aColour;
     gl_Position = uProjection * view;
 }
 )";
 
-const char* kFragment = "#version 330 core\n" LW_GLSL_FOG R"(
+const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vViewPosition;
+in float vClear;
 uniform sampler2D uTexture;
+uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour * texture(uTexture, vUv);
-    c.rgb = ApplyFog(c.rgb, vViewPosition);
-    fragColour = c;
+    fragColour = vec4(mix(uFogColour, c.rgb, clamp(vClear, 0.0, 1.0)), c.a);
 }
 )";
 
@@ -44,9 +44,8 @@ ParticlePass::ParticlePass() : program_(BuildProgram(kVertex, kFragment)) {
     const auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
     view_ = at("uView");
     projection_ = at("uProjection");
-    fog_ = at("uFog");
+    fogLine_ = at("uFogLine");
     fogColour_ = at("uFogColour");
-    fogRange_ = at("uFogRange");
     bent_ = at("uBent");
     bend_ = at("uBend");
     glUseProgram(program_);
@@ -87,9 +86,9 @@ void ParticlePass::Draw(const Frame& frame, const PassContext& context, Renderer
     glUseProgram(program_);
     glUniformMatrix4fv(view_, 1, GL_FALSE, &context.view[0][0]);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, &context.projection[0][0]);
-    glUniform1i(fog_, frame.fog.enabled ? 1 : 0);
+    const Vec2 fogLine = FogLine(frame.fog);
+    glUniform2fv(fogLine_, 1, &fogLine[0]);
     glUniform3fv(fogColour_, 1, &frame.fog.colour[0]);
-    glUniform2f(fogRange_, frame.fog.start, frame.fog.end);
     glUniform1i(bent_, frame.bend.enabled ? 1 : 0);
     glUniform4f(bend_, frame.bend.xBend, frame.bend.yBend, frame.bend.xBias, frame.bend.yBias);
     glEnable(GL_DEPTH_TEST);

@@ -35,6 +35,9 @@ constexpr float kRollTime = 0.35f;
 constexpr float kMeetBarrierTime = 1.0f;
 // A lane is better only if its nearest obstacle is this much further.
 constexpr float kBetterBy = 5.0f;
+// Getting up from a roll (a jump or a lane change does) with a bar overhead
+// or this near is a crash.
+constexpr float kStandUpTime = 0.3f;
 // Passing through a lane on the way to the next takes this much of its free length.
 constexpr float kPassBy = 8.0f;
 // Depths beside the hero's body, probed from this high down to a step's height.
@@ -232,6 +235,8 @@ bool AutoPlayer::Decide(HeroController& hero) {
     const int lane = hero.LaneOld();
     if (lane < -1 || lane > 1) return false;
     const LaneView view = Look(lane, hero.Object().Position().y);
+    // Under a bar a roll is held: a jump or a lane change would get the hero up into it.
+    if (hero.IsDown() && (view.beside || view.high / speed < kStandUpTime)) return true;
     const bool wall = view.low != kNone && view.high != kNone && std::abs(view.low - view.high) < kSameFace;
     if (wall) {
         if (view.low / speed > kDodgeTime) return false;

@@ -115,6 +115,7 @@ void HeroController::OnCollisionExit(const Collision& contact) {
 
 void HeroController::HandleContactSide(TypeCollider side, GameObject& other) {
     typeCollider_ = side;
+    contactNow_ = other.Ref();
     if (side == TypeCollider::bottom) checkEnterExitCol_ = other.Ref();
     // Powered flights pass through everything.
     if (PoweredFlight()) return;
@@ -238,6 +239,7 @@ void HeroController::RunBackHero() {
             if (M::useSkis) {
                 RebornSkis();
             } else {
+                contactNow_ = ref;
                 ColliderWithBarrier(TypeFalling::backScene);
                 lateral_.Step(HeroLateral::Event::haltBounce);
                 return;
@@ -308,6 +310,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
             wait = 3.0;
             break;
     }
+    static constexpr const char* kCauses[] = {"front", "back", "backScene", "policeCatch"};
+    runEnd_ = {kCauses[static_cast<int>(typeDie)], contactNow_, GetWorld().GetClock().FrameCount()};
     if (GameObject* panel = M::panelChallenge.Get()) panel->SetActive(false);
     if (CameraController* camera = Camera()) camera->Shake(kCrashShake, kCrashShakeTime);
     PlayCrashBurst(Object().Position() + Vec3(0.0f, 1.0f, 0.0f));

@@ -172,6 +172,7 @@ void HeroController::CheckLeftWorld() {
     const Vec3 p = Object().Position();
     if (p.y >= kWorldFloor && p.x <= kWorldSide && p.x >= -kWorldSide) return;
     M::statusGame = StatusGame::over;
+    runEnd_ = {"leftWorld", {}, GetWorld().GetClock().FrameCount()};
     // In a race this ends the run as a crash does: leaving the room tells the
     // opponent, and the race's own result dialog banks the run.
     if (M::startViewOnline) {

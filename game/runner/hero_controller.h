@@ -209,6 +209,15 @@ public:
     int WallRide() const { return posture_.WallSide(); }
     GameObject* SkisNow() const { return skisNow_.Get(); }
     TypeCollider LastContactSide() const { return typeCollider_; }
+    // What ended the hero's last run, for reports: the crash's kind ("front",
+    // "back", "backScene", "policeCatch") or "leftWorld", the obstacle's
+    // collider (none after a fall from the world) and the frame.
+    struct RunEnd {
+        const char* cause = "";
+        ObjectRef obstacle;
+        long frame = -1;
+    };
+    const RunEnd& LastRunEnd() const { return runEnd_; }
 
 private:
     void BindMethods();
@@ -299,6 +308,8 @@ private:
 
     TypeCollider typeCollider_ = TypeCollider::front;
     std::vector<ObjectRef> listCollCheck_;
+    ObjectRef contactNow_;  // the obstacle being answered, which a crash names
+    RunEnd runEnd_;
 
     ObjectRef skisNow_;
     ObjectRef skisHide_;

@@ -10,6 +10,8 @@
 #include "game/core/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/hoverboard.h"
+#include "game/track/barrier.h"
+#include "game/track/terrain_information.h"
 
 namespace lw {
 namespace {
@@ -27,6 +29,28 @@ void AddHeroField(FieldRegistry& registry, const std::string& name, Read read) {
         const HeroController* hero = CurrentHero();
         return hero ? Json(read(*hero)) : Json(nullptr);
     });
+}
+
+// The run's end: its cause and frame, the obstacle by name, chunk and
+// chunk-file line, and the hero's depth in that chunk's file coordinates
+// (at the crash the track stops); null before any end.
+Json RunEndJson(const HeroController::RunEnd& end) {
+    if (end.frame < 0) return Json(nullptr);
+    Json out{{"cause", end.cause}, {"frame", end.frame}};
+    const GameObject* collider = end.obstacle.Get();
+    if (!collider) return out;
+    const auto* info = collider->GetBehaviour<BarrierInformation>();
+    const GameObject* root = info && info->parentBarrier ? info->parentBarrier.Get() : collider;
+    out["obstacle"] = root->Name();
+    const auto* barrier = root->GetBehaviour<BarrierController>();
+    if (barrier) out["line"] = barrier->contentLine;
+    for (const GameObject* o = root; o; o = o->Parent())
+        if (const auto* chunk = o->GetBehaviour<TerrainInformation>()) {
+            out["chunk"] = chunk->codeTerrain;
+            out["zInChunk"] = -o->Position().z;
+            break;
+        }
+    return out;
 }
 
 }  // namespace
@@ -49,6 +73,10 @@ void RegisterHeroFields(FieldRegistry& registry) {
                  [](const HeroController& h) { return std::string(TypeAniRunName(h.AniNow())); });
     AddHeroField(registry, "hero.balloon", [](const HeroController& h) { return h.Balloon() != nullptr; });
     AddHeroField(registry, "hero.flyingBalloon", [](const HeroController& h) { return h.FlyingBalloon(); });
+    registry.Add("hero.runEnd", [] {
+        const HeroController* hero = CurrentHero();
+        return hero ? RunEndJson(hero->LastRunEnd()) : Json(nullptr);
+    });
     AddHeroField(registry, "hero.hideMeshBonus", [](const HeroController& h) { return h.hideMeshBonus; });
 }
 

@@ -19,6 +19,7 @@ public:
     ObjectRef listLights;
     AudioClipHandle audioHorn;
     int percentPlay = 100;
+    int contentLine = 0;  // its line in the chunk file, for reports
 
     void CallStart();
     void ResetBarrier();

@@ -127,6 +127,7 @@ GameObject& BuildBarrier(World& world, GameObject& parent, const ChunkPiece& p) 
     root.SetLocalPosition({kLaneWidth * float(p.lane), 0.0f, p.z});
     auto& barrier = root.AddBehaviour<BarrierController>();
     barrier.percentShow = p.show;
+    barrier.contentLine = p.line;
     switch (p.kind) {
         case PieceKind::low: {
             root.SetName("Low");

@@ -241,8 +241,7 @@ MeshData BuildSky(float distance, float width) {
                                   -5.0f - float(c)}) *
                               glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(1, 0, 0)) *
                               glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.55f));
-            AppendMesh(m.details, MakeCylinder(size * dice.Real(0.6f, 1.0f), 0.1f, 10), disc,
-                       Vec4(0.97f, 0.98f, 1.0f, 1));
+            AppendMesh(m.details, MakeDisc(size * dice.Real(0.6f, 1.0f), 10), disc, Vec4(0.97f, 0.98f, 1.0f, 1));
         }
     }
     return m.Joined();
