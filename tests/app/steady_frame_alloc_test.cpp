@@ -36,6 +36,12 @@ TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
         FrameIntoPlay(session);
         ASSERT_EQ(Modules::statusGame, StatusGame::play) << "the run never started";
 
+        // A store that has seen a run holds the stocks a pickup saves; the
+        // first save of a key a new store lacks adds its entry, once.
+        Modules::SaveKey();
+        Modules::SaveSkis();
+        Modules::SaveScoreBooster();
+        Modules::SaveHeadStart();
         // The pools, caches and buffers reach their working sizes in the first minute.
         for (int i = 0; i < 3600; ++i) runtime.Frame(kFrameSeconds);
         // Offline, the score post that failed at the start is sent again at
