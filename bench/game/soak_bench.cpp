@@ -1,8 +1,8 @@
 // An hour of play without a leak: the booted game, headless, with the built-in
 // player on the real track and its power-ups, for one simulated hour. Reports
-// the object count and resident memory after the first five minutes and at
-// the end, their largest values in between, and how much of the run had a
-// power-up on. Too long for the default tests; run it as
+// the object count and resident memory at the start of play, after the first
+// five minutes and at the end, their largest values from then on, and how
+// much of the run had a power-up on. Too long for the default tests; run it as
 //   build/rel/bench/game/bench_game_soak
 #include <benchmark/benchmark.h>
 
@@ -46,6 +46,8 @@ void BM_HourOfAutoplay(benchmark::State& state) {
             state.SkipWithError("the run never reached play");
             break;
         }
+        state.counters["objects_start"] = static_cast<double>(runtime.GetWorld().ObjectCount());
+        state.counters["rss_mib_start"] = ResidentMiB();
         double settledObjects = 0, settledMiB = 0, mostObjects = 0, mostMiB = 0;
         long powerUpFrames = 0;
         for (int minute = 1; minute <= kMinutes; ++minute) {

@@ -125,9 +125,9 @@ void World::Renew(GameObject& root) {
         Unlist(*b);
         b->started_ = false;
         b->id_ = nextBehaviourId_++;
-        if (b->phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b->id_, b});
-        if (b->phases_ & kUpdatePhase) updates_.push_back({b->id_, b});
-        if (b->phases_ & kLateUpdatePhase) lateUpdates_.push_back({b->id_, b});
+        if (b->phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b->id_, b, false});
+        if (b->phases_ & kUpdatePhase) updates_.push_back({b->id_, b, false});
+        if (b->phases_ & kLateUpdatePhase) lateUpdates_.push_back({b->id_, b, false});
         if (b->live_) QueueStart(*b);
     }
     renewing_.clear();
@@ -148,6 +148,7 @@ void World::DestroyNow(GameObject& object) {
     for (auto& b : object.behaviours_) {
         if (b->live_) {
             b->live_ = false;
+            MarkReady(*b);
             b->OnDisable();
         }
         b->OnDestroy();
@@ -213,9 +214,9 @@ void World::RemoveSystem(System* system) { std::erase(systems_, system); }
 
 void World::Register(Behaviour& b) {
     b.id_ = nextBehaviourId_++;
-    if (b.phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b.id_, &b});
-    if (b.phases_ & kUpdatePhase) updates_.push_back({b.id_, &b});
-    if (b.phases_ & kLateUpdatePhase) lateUpdates_.push_back({b.id_, &b});
+    if (b.phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b.id_, &b, false});
+    if (b.phases_ & kUpdatePhase) updates_.push_back({b.id_, &b, false});
+    if (b.phases_ & kLateUpdatePhase) lateUpdates_.push_back({b.id_, &b, false});
     if (b.lookedUp_) LookupChanged();
     RefreshBehaviour(b);
 }
@@ -223,7 +224,7 @@ void World::Register(Behaviour& b) {
 void World::QueueStart(Behaviour& b) {
     if (b.started_ || b.waiting_) return;
     b.waiting_ = true;
-    waitingToStart_.insert(FirstAfter(waitingToStart_, b.id_), Entry{b.id_, &b});
+    waitingToStart_.insert(FirstAfter(waitingToStart_, b.id_), Entry{b.id_, &b, false});
 }
 
 void World::Unlist(Behaviour& b) {
@@ -231,6 +232,7 @@ void World::Unlist(Behaviour& b) {
         auto it = FirstFrom(*list, b.id_);
         if (it != list->end() && it->id == b.id_) {
             it->behaviour = nullptr;
+            it->ready = false;
             listsHaveGaps_ = true;
         }
     }
@@ -238,6 +240,17 @@ void World::Unlist(Behaviour& b) {
     b.waiting_ = false;
     for (auto it = FirstFrom(waitingToStart_, b.id_); it != waitingToStart_.end() && it->id == b.id_; ++it)
         it->behaviour = nullptr;
+}
+
+void World::MarkReady(const Behaviour& b) {
+    const bool ready = b.started_ && b.live_;
+    const std::pair<std::uint8_t, std::vector<Entry>*> lists[] = {
+        {kFixedUpdatePhase, &fixedUpdates_}, {kUpdatePhase, &updates_}, {kLateUpdatePhase, &lateUpdates_}};
+    for (const auto& [phase, list] : lists) {
+        if (!(b.phases_ & phase)) continue;
+        auto it = FirstFrom(*list, b.id_);
+        if (it != list->end() && it->id == b.id_ && it->behaviour) it->ready = ready;
+    }
 }
 
 void World::RefreshBehaviour(Behaviour& b) {
@@ -249,6 +262,7 @@ void World::RefreshBehaviour(Behaviour& b) {
     const bool now = b.IsActiveAndEnabled();
     if (now == b.live_) return;
     b.live_ = now;
+    MarkReady(b);
     if (now) {
         QueueStart(b);
         b.OnEnable();
@@ -293,10 +307,8 @@ void World::StopRoutines(const Behaviour& b) {
 template <class F>
 void World::ForEachLive(const std::vector<Entry>& list, F call) {
     const std::size_t count = list.size();  // those added now start next frame
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i].behaviour;
-        if (b && b->started_ && b->IsActiveAndEnabled()) call(*b);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (list[i].ready) call(*list[i].behaviour);
 }
 
 void World::RunStarts() {
@@ -318,6 +330,7 @@ void World::RunStarts() {
             continue;
         }
         b.started_ = true;
+        MarkReady(b);
         b.Start();
         i = static_cast<std::size_t>(FirstAfter(waitingToStart_, entry.id) - waitingToStart_.begin());
     }

@@ -110,16 +110,19 @@ private:
     struct Routine;
     struct PendingDestroy;
     // A behaviour in one of the lists the loop walks, by creation order; the
-    // behaviour is null once it is gone.
+    // behaviour is null once it is gone. `ready` mirrors started and live, so
+    // the walk passes the many idle ones (pooled chunks) without visiting them.
     struct Entry {
         std::uint64_t id = 0;
         Behaviour* behaviour = nullptr;
+        bool ready = false;
     };
 
     void Register(Behaviour& behaviour);
     void LookupChanged() { ++lookupVersion_; }
     void QueueStart(Behaviour& behaviour);
     void Unlist(Behaviour& behaviour);
+    void MarkReady(const Behaviour& behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
     void ScheduleTimer(Behaviour& behaviour, const std::string& method, double delay, double rate);
     void CancelTimers(const Behaviour& behaviour, const std::string* method);

@@ -1,5 +1,5 @@
-// Sort-and-sweep over box bounds; ties in the sort fall back to the slot so
-// the pair list never depends on the input order.
+// The broad phase; ties in the sort fall back to the slot, and the pairs
+// are sorted, so the pair list never depends on the input order.
 #include "engine/physics/broad_phase.h"
 
 #include <algorithm>
@@ -23,15 +23,38 @@ int WidestAxis(const std::vector<BroadEntry>& entries) {
     return 0;
 }
 
+// Every entry against the few that move: cheaper than sorting them all.
+void PairWithMovers(const std::vector<BroadEntry>& entries, std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const BroadEntry& mover = entries[i];
+        if (!mover.moves) continue;
+        for (size_t j = 0; j < entries.size(); ++j) {
+            const BroadEntry& other = entries[j];
+            if (j == i || (other.moves && j < i)) continue;  // two movers pair once
+            if (!AabbsOverlap(mover.bounds, other.bounds)) continue;
+            pairs.emplace_back(std::min(mover.index, other.index), std::max(mover.index, other.index));
+        }
+    }
+}
+
+constexpr size_t kFewMovers = 8;
+
 }  // namespace
 
 void FindOverlappingPairs(std::vector<BroadEntry>& entries, std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+    pairs.clear();
+    const auto movers = static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const BroadEntry& e) { return e.moves; }));
+    if (movers <= kFewMovers) {
+        PairWithMovers(entries, pairs);
+        std::sort(pairs.begin(), pairs.end());
+        return;
+    }
     const int axis = WidestAxis(entries);
     std::sort(entries.begin(), entries.end(), [axis](const BroadEntry& a, const BroadEntry& b) {
         if (a.bounds.min[axis] != b.bounds.min[axis]) return a.bounds.min[axis] < b.bounds.min[axis];
         return a.index < b.index;
     });
-    pairs.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const BroadEntry& first = entries[i];
         for (size_t j = i + 1; j < entries.size(); ++j) {

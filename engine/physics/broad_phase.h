@@ -1,5 +1,6 @@
-// Private sort-and-sweep broad phase: pairs of boxes whose bounds overlap,
-// swept along the world axis on which the boxes are spread widest.
+// Private broad phase: pairs of boxes whose bounds overlap, at least one of
+// them moving. With a few moving boxes each is tried against all; with more,
+// sort-and-sweep along the world axis on which the boxes are spread widest.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct BroadEntry {
     bool moves = false;  // attached to a body; two unmoving boxes never pair
 };
 
-// Fills pairs with (lower slot, higher slot), sorted. Reorders entries.
+// Fills pairs with (lower slot, higher slot), sorted. May reorder entries.
 void FindOverlappingPairs(std::vector<BroadEntry>& entries, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
 }  // namespace lw

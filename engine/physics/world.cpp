@@ -18,8 +18,18 @@ Pose PhysicsWorld::State::WorldPose(const Collider& collider) const {
 
 void PhysicsWorld::State::Refresh(Collider& collider) const {
     const Pose pose = WorldPose(collider);
-    collider.box = MakeObb(pose.position, pose.rotation, pose.scale, collider.size, collider.centre);
-    collider.bounds = BoundsOf(collider.box);
+    Collider::Shape& shape = collider.shape;
+    if (!shape.known || pose.rotation != shape.rotation || pose.scale != shape.scale || collider.size != shape.size ||
+        collider.centre != shape.centre) {
+        // The same sums as MakeObb and BoundsOf, kept in parts.
+        const Obb made = MakeObb(pose.position, pose.rotation, pose.scale, collider.size, collider.centre);
+        collider.box.axes = made.axes;
+        collider.box.half = made.half;
+        shape = {true, pose.rotation, pose.scale, collider.size, collider.centre,
+                 made.axes * (pose.scale * collider.centre), BoundsOf(Obb{glm::vec3{0.0f}, made.axes, made.half}).max};
+    }
+    collider.box.centre = pose.position + shape.offset;
+    collider.bounds = Aabb{collider.box.centre - shape.extent, collider.box.centre + shape.extent};
     ++collider.boxVersion;
 }
 

@@ -89,6 +89,15 @@ struct Collider {
     uint64_t userValue = 0;
     Obb box;  // world box, refreshed on every change
     Aabb bounds;
+    // What the box's axes and half sizes were made from, with its offset from
+    // the pose and its bounds' extent: a move that keeps all four (the track
+    // sliding by) only shifts the box.
+    struct Shape {
+        bool known = false;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{0.0f}, size{0.0f}, centre{0.0f};
+        glm::vec3 offset{0.0f}, extent{0.0f};
+    } shape;
     Obb previousBox;  // world box at the end of the last step
     uint32_t boxVersion = 0;  // counts refreshes, so a result found on an unchanged box can be kept
 };

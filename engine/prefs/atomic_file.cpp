@@ -73,25 +73,31 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
-    const std::filesystem::path temp = TempPathFor(target);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+FileReplacer::FileReplacer(std::filesystem::path target)
+    : target_(std::move(target)), temp_(TempPathFor(target_)), folder_(target_.parent_path()) {}
+
+bool FileReplacer::Replace(std::string_view content) const {
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        LogErrno("cannot create", temp);
+        LogErrno("cannot create", temp_);
         return false;
     }
     const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    if (!written) LogErrno("cannot write", temp);
+    if (!written) LogErrno("cannot write", temp_);
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        if (written && closed) LogErrno("cannot replace", target);
-        ::unlink(temp.c_str());
+    if (!written || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        if (written && closed) LogErrno("cannot replace", target_);
+        ::unlink(temp_.c_str());
         return false;
     }
     // The new content is in place; a failed folder sync only weakens
     // durability against power loss, so it is reported but not undone.
-    if (!SyncFolder(target.parent_path())) LogErrno("cannot sync folder of", target);
+    if (!SyncFolder(folder_)) LogErrno("cannot sync folder of", target_);
     return true;
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
+    return FileReplacer(target).Replace(content);
 }
 
 void RemoveLeftoverTempFiles(const std::filesystem::path& target) {

@@ -13,6 +13,20 @@ namespace lw {
 // leaving the old `target` in place.
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content);
 
+// The same replace for one writer that replaces one file again and again,
+// with the names of its temporary file and folder made once: a replace then
+// allocates nothing.
+class FileReplacer {
+public:
+    explicit FileReplacer(std::filesystem::path target);
+    bool Replace(std::string_view content) const;
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    std::filesystem::path folder_;
+};
+
 // Removes temporary files that a killed writer left beside `target`.
 void RemoveLeftoverTempFiles(const std::filesystem::path& target);
 

@@ -2,6 +2,7 @@
 // handed to one writer thread that coalesces them and replaces the file.
 #include "engine/prefs/preferences.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -30,6 +31,18 @@ std::optional<Number> ParseWhole(const std::string& text) {
     return number;
 }
 
+// `from` into `to`; with the same keys in both, each value is assigned into
+// the room its string already has.
+void CopyValues(const StoreValues& from, StoreValues& to) {
+    const auto sameKey = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (from.size() != to.size() || !std::equal(from.begin(), from.end(), to.begin(), sameKey)) {
+        to = from;
+        return;
+    }
+    auto at = to.begin();
+    for (const auto& entry : from) (at++)->second = entry.second;
+}
+
 }  // namespace
 
 struct Preferences::State {
@@ -40,7 +53,14 @@ struct Preferences::State {
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<StoreValues> pending;  // newest snapshot not yet taken by the writer
+    // The newest snapshot not yet taken by the writer. Each map and the text
+    // keep their nodes and room from save to save, so a save of a store whose
+    // keys stay the same allocates nothing on either thread.
+    StoreValues pending;
+    bool hasPending = false;
+    StoreValues writing;  // writer thread only
+    std::string text;     // writer thread only
+    std::optional<FileReplacer> replacer;
     std::uint64_t handedOver = 0;
     std::uint64_t written = 0;
     bool stopping = false;
@@ -65,13 +85,14 @@ void Preferences::State::Load() {
 void Preferences::State::WriterLoop() {
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return pending.has_value() || stopping; });
-        if (!pending) return;
-        const StoreValues snapshot = std::move(*pending);
-        pending.reset();
+        changed.wait(lock, [this] { return hasPending || stopping; });
+        if (!hasPending) return;
+        CopyValues(pending, writing);
+        hasPending = false;
         const std::uint64_t generation = handedOver;
         lock.unlock();
-        ReplaceFileAtomically(file, StoreText(snapshot));
+        WriteStoreText(writing, text);
+        replacer->Replace(text);
         lock.lock();
         written = generation;
         changed.notify_all();
@@ -87,6 +108,7 @@ Preferences::Preferences(std::filesystem::path folder, bool keepOnDisk) : state_
         std::filesystem::create_directories(state_->folder, ec);
         if (ec) LogWarn("cannot create " + state_->folder.string() + ": " + ec.message());
         RemoveLeftoverTempFiles(state_->file);
+        state_->replacer.emplace(state_->file);
     }
     state_->Load();
     state_->writer = std::thread([state = state_.get()] { state->WriterLoop(); });
@@ -140,7 +162,8 @@ void Preferences::Save() {
     if (!state_->keepOnDisk) return;
     {
         std::lock_guard lock(state_->mutex);
-        state_->pending = state_->values;
+        CopyValues(state_->values, state_->pending);
+        state_->hasPending = true;
         ++state_->handedOver;
     }
     state_->changed.notify_all();

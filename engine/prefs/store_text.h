@@ -15,5 +15,8 @@ using StoreValues = std::map<std::string, std::string>;
 std::optional<StoreValues> ParseStoreText(std::string_view text);
 // Always text ParseStoreText reads: invalid UTF-8 from a caller is replaced.
 std::string StoreText(const StoreValues& values);
+// The same text into `out`, whose room is reused: a save in play allocates
+// nothing once the buffer has grown to the store's size.
+void WriteStoreText(const StoreValues& values, std::string& out);
 
 }  // namespace lw

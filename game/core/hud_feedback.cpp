@@ -25,6 +25,20 @@ void ReCreateMainPageItems() {
 
 using M = Modules;
 
+// A "+N" effect: hidden once its time is up and kept under its container for
+// the next one, so a pickup in play makes no new widgets.
+class PointEffect : public Behaviour {
+public:
+    void Awake() override { BindMethod("HidePointEffect", [this] { Object().SetActive(false); }); }
+};
+
+GameObject* HiddenPointEffect(const GameObject& parent) {
+    for (const ObjectRef& ref : parent.Children())
+        if (GameObject* child = ref.Get(); child && !child->ActiveSelf() && child->GetBehaviour<PointEffect>())
+            return child;
+    return nullptr;
+}
+
 // Stands in for the runner's panel until it provides its own: it holds the
 // slot and the item, so the slot rules work, but counts nothing down.
 class ShownTimerPanel final : public ItemTimerPanel {
@@ -61,7 +75,13 @@ void SetActive(GameObject* object, bool active) {
 
 int ChooseSlot(const GameObject& contain) {
     const bool itemsHeld = M::totalHeadStart != 0 || M::totalScoreBooster != 0;
-    static std::vector<int> taken;  // kept: a pickup during a run allocates nothing
+    // Kept, with room for more panels than are ever out: a pickup during a
+    // run allocates nothing.
+    static std::vector<int> taken = [] {
+        std::vector<int> room;
+        room.reserve(16);
+        return room;
+    }();
     taken.clear();
     for (const ObjectRef& child : contain.Children())
         if (const auto* panel = child && child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr)
@@ -84,12 +104,16 @@ int AddCapped(int stock, int amount, int cap) {
 }
 
 // A hidden panel of the column's side made by `addPanel`, to open again
-// rather than build the layout anew.
+// rather than build the layout anew: one shown before first, a prepared one
+// only where a new one would have been built.
 ItemTimerPanel* ClosedPanel(const GameObject& contain, bool left, ModulesFeedback::AddTimerPanel addPanel) {
-    for (const ObjectRef& child : contain.Children()) {
-        auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
-        if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left) return panel;
-    }
+    for (const bool prepared : {false, true})
+        for (const ObjectRef& child : contain.Children()) {
+            auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+            if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left &&
+                panel->prepared == prepared)
+                return panel;
+        }
     return nullptr;
 }
 
@@ -129,6 +153,14 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     const int slot = ChooseSlot(*contain);
     const bool left = slot % 2 == 0;
     if (ItemTimerPanel* closed = ClosedPanel(*contain, left, addPanel)) {
+        if (closed->prepared) {
+            // As if just made: its start counts the time.
+            closed->prepared = false;
+            closed->GetWorld().Renew(closed->Object());
+            closed->Object().SetActive(true);
+            OpenPanel(*closed, slot, codeItem, icon);
+            return;
+        }
         closed->Object().SetActive(true);
         OpenPanel(*closed, slot, codeItem, icon);
         closed->Reopen();
@@ -141,10 +173,37 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     OpenPanel(panel, slot, codeItem, icon);
 }
 
+void ModulesFeedback::PrepareTimerPanels(AddTimerPanel addPanel, int perSide) {
+    GameObject* contain = M::containMesItems.Get();
+    if (!contain) return;
+    for (const bool left : {true, false}) {
+        int have = 0;
+        for (const ObjectRef& child : contain->Children())
+            if (const auto* panel = child ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
+                panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left)
+                ++have;
+        for (; have < perSide; ++have) {
+            GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
+            if (!copy) return;
+            ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
+            panel.madeBy = addPanel;
+            panel.numberSlot = left ? 0 : 1;
+            panel.prepared = true;
+            copy->SetActive(false);
+        }
+    }
+}
+
 void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent,
                                               float timeDestroy) {
-    GameObject* copy = CopyWidgetTemplate(M::panelEffectAddPoint, parent);
-    if (!copy) return;
+    GameObject* copy = parent ? HiddenPointEffect(*parent) : nullptr;
+    if (copy) {
+        copy->SetActive(true);
+    } else {
+        copy = CopyWidgetTemplate(M::panelEffectAddPoint, parent);
+        if (!copy) return;
+        copy->AddBehaviour<PointEffect>();
+    }
     copy->SetLocalPosition(location);
     if (auto* widget = WidgetOf<ui::Widget>(copy)) widget->position = Vec2(location.x, location.y);
     // GCC 12 falsely sees an overlap in libstdc++'s inlined "literal" + string.
@@ -152,7 +211,9 @@ void ModulesFeedback::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location
 #pragma GCC diagnostic ignored "-Wrestrict"
     if (auto* text = ChildWidget<ui::Text>(copy, "TextXPoint")) text->content = "+" + std::to_string(pointAdd);
 #pragma GCC diagnostic pop
-    copy->GetWorld().Destroy(copy, timeDestroy);
+    auto* effect = copy->GetBehaviour<PointEffect>();
+    effect->CancelInvoke("HidePointEffect");
+    effect->Invoke("HidePointEffect", timeDestroy);
 }
 
 void ModulesFeedback::ShowMessageBonusRoad(int typeMessage) {

@@ -30,6 +30,8 @@ public:
     // The maker SetPanelShowItem added this panel with: a closed panel is
     // hidden, and opened again only for the same maker.
     ItemTimerPanel& (*madeBy)(GameObject& panel) = nullptr;
+    // Made ahead by PrepareTimerPanels and never shown yet.
+    bool prepared = false;
     // A fresh duration from `range`, elapsed time back to 0.
     virtual void ResetTime(Vec2 range) = 0;
     // A hidden panel shown again: counts from the next frame, as a new one
@@ -48,6 +50,10 @@ struct ModulesFeedback {
     // `addPanel` adds the countdown to a new panel; null: a panel that only shows.
     using AddTimerPanel = ItemTimerPanel& (*)(GameObject& panel);
     static void SetPanelShowItem(TypeItems codeItem, const PictureHandle& icon, AddTimerPanel addPanel = nullptr);
+    // Closed panels of `addPanel` made ahead, up to `perSide` in each column
+    // counting those there already, so a pickup in play builds none; the
+    // first opening of one runs as a new panel's would.
+    static void PrepareTimerPanels(AddTimerPanel addPanel, int perSide);
     // Where the timer panel of `numberSlot` sits inside Modules.containMesItems.
     static Vec2 TimerPanelPosition(int numberSlot);
     static void ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, GameObject* parent, float timeDestroy);

@@ -120,6 +120,7 @@ void RunLifecycle::ResetGame() {
 void RunLifecycle::StartMainGame() {
     M::statusGame = StatusGame::start;
     if (page_) page_->SetupCharacterStart();
+    CallPort(&ScenePorts::prepareItemPanels);
 }
 
 bool RunLifecycle::HandleReborn() {

@@ -15,6 +15,26 @@ int AlphabetPosition(char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+// ViTriPhanTuKhoa's positions one at a time, so a save allocates no list:
+// the alphabet positions of the key repeated to `length` characters, those
+// outside the alphabet left out, then zeros.
+class KeyPositions {
+public:
+    KeyPositions(std::string_view key, std::size_t length) : key_(key), length_(length) {}
+    int Next() {
+        while (!key_.empty() && at_ < length_) {
+            const int position = AlphabetPosition(key_[at_++ % key_.size()]);
+            if (position >= 0) return position;
+        }
+        return 0;
+    }
+
+private:
+    std::string_view key_;
+    std::size_t length_;
+    std::size_t at_ = 0;
+};
+
 Preferences*& StorePointer() {
     static Preferences* store = nullptr;
     return store;
@@ -60,39 +80,33 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
 }
 
 std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa) {
-    const std::size_t length = chuoi.size();
-    std::vector<int> positions(length, 0);
-    if (khoa.empty()) return positions;
-    std::string fitted;
-    fitted.reserve(length);
-    while (fitted.size() < length) fitted += khoa.substr(0, length - fitted.size());
-    std::size_t next = 0;
-    for (const char c : fitted) {
-        const int at = AlphabetPosition(c);
-        if (at >= 0) positions[next++] = at;
-    }
+    KeyPositions key(khoa, chuoi.size());
+    std::vector<int> positions(chuoi.size());
+    for (int& position : positions) position = key.Next();
     return positions;
 }
 
 std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
-    const std::vector<int> k = ViTriPhanTuKhoa(banro, khoa);
+    KeyPositions key(khoa, banro.size());
     std::string out;
     out.reserve(banro.size());
-    for (std::size_t i = 0; i < banro.size(); ++i) {
-        const int j = AlphabetPosition(banro[i]);
-        if (j >= 0) out += SaveLoadData::banKyTu[static_cast<std::size_t>((k[i] + j) % kAlphabetSize)];
+    for (const char c : banro) {
+        const int k = key.Next();
+        const int j = AlphabetPosition(c);
+        if (j >= 0) out += SaveLoadData::banKyTu[static_cast<std::size_t>((k + j) % kAlphabetSize)];
     }
     return out;
 }
 
 std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
-    const std::vector<int> k = ViTriPhanTuKhoa(banma, khoa);
+    KeyPositions key(khoa, banma.size());
     std::string out;
     out.reserve(banma.size());
-    for (std::size_t i = 0; i < banma.size(); ++i) {
-        const int j = AlphabetPosition(banma[i]);
+    for (const char c : banma) {
+        const int k = key.Next();
+        const int j = AlphabetPosition(c);
         if (j < 0) continue;
-        int shifted = j - k[i];
+        int shifted = j - k;
         if (shifted < 0) shifted += kAlphabetSize;
         out += SaveLoadData::banKyTu[static_cast<std::size_t>(shifted)];
     }

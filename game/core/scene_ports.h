@@ -47,6 +47,8 @@ public:
     std::function<void(SwipeDirection, bool first)> heroMove;
     std::function<void()> heroUseSkis;
     std::function<void(TypeItems)> heroRunFunctionItem;
+    // The power-ups' timer panels made ahead as a run starts.
+    std::function<void()> prepareItemPanels;
     std::function<float()> heroGroundNear;
     // A revival: the hero's power-ups end, then it runs again.
     std::function<void()> resetHeroItems;

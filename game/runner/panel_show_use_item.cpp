@@ -34,7 +34,7 @@ bool FlightPanel(TypeItems codeItem) { return codeItem == TypeItems::jetpack || 
 
 }  // namespace
 
-void PanelShowUseItem::Awake() { BindMethod("DestroyPanel", [this] { DestroyPanel(); }); }
+PanelShowUseItem::PanelShowUseItem() { BindMethod("DestroyPanel", [this] { DestroyPanel(); }); }
 
 void PanelShowUseItem::Start() {
     ResetTime(timeUseItem);
@@ -127,10 +127,22 @@ void PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
     });
 }
 
+namespace {
+
+ItemTimerPanel& AddUseItemPanel(GameObject& panel) { return panel.AddBehaviour<PanelShowUseItem>(); }
+
+// Sneakers, magnet, multiplier, hoverboard, jetpack or cable ride: a flight
+// replaces the other, so five at once.
+constexpr int kMostPanelsAtOnce = 5;
+
+}  // namespace
+
 void ShowItemPanel(TypeItems codeItem, int icon) {
     const auto index = static_cast<std::size_t>(icon);
     M::SetPanelShowItem(codeItem, index < M::listIconItem.size() ? M::listIconItem[index] : PictureHandle(),
-                        [](GameObject& panel) -> ItemTimerPanel& { return panel.AddBehaviour<PanelShowUseItem>(); });
+                        AddUseItemPanel);
 }
+
+void PrepareItemPanels() { M::PrepareTimerPanels(AddUseItemPanel, kMostPanelsAtOnce); }
 
 }  // namespace lw

@@ -15,7 +15,8 @@ public:
     // Whether closing also ends the power-up on the hero.
     bool handleContent = true;
 
-    void Awake() override;
+    // Bound when made, so a panel made ahead wakes without allocating.
+    PanelShowUseItem();
     void Start() override;
     void FixedUpdate() override;
 
@@ -43,5 +44,7 @@ private:
 // past the list's end), its new panel counting down: 0 hoverboard,
 // 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 cable ride.
 void ShowItemPanel(TypeItems codeItem, int icon);
+// Their panels made ahead: one for each timed power-up in either column.
+void PrepareItemPanels();
 
 }  // namespace lw

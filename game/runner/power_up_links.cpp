@@ -135,6 +135,7 @@ void RegisterPowerUpFields(FieldRegistry& fields) {
 void ConnectPowerUps(World& world, const std::filesystem::path& contentDir, GameObject* camera,
                      FieldRegistry& fields, ScenePorts& ports) {
     BuildPowerUps(world, contentDir, camera);
+    ports.prepareItemPanels = PrepareItemPanels;
     // The bonus road's full-screen effect: fades in, holds while the scene
     // changes behind it, fades out and hides.
     if (GameObject* panel = M::panelBGEffectBonus.Get()) {

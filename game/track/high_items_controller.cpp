@@ -101,7 +101,9 @@ void HighItemsController::FixedUpdate() {
 }
 
 void HighItemsController::PlaceSidePickups() {
-    std::vector<std::size_t> candidates;
+    std::vector<std::size_t>& candidates = candidates_;
+    candidates.clear();
+    candidates.reserve(listItems.size());
     for (std::size_t i = 0; i < listItems.size(); ++i) {
         const GameObject* o = listItems[i].Get();
         if (!o || o->ActiveSelf()) continue;

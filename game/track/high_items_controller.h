@@ -64,6 +64,7 @@ private:
     int indexLane_ = 0;
     int oldLane_ = 0;
     float distance_ = 5.0f;
+    std::vector<std::size_t> candidates_;  // kept: laying pickups allocates nothing
 };
 
 }  // namespace lw

@@ -4,12 +4,15 @@
 // counted frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "engine/prefs/preferences.h"
 #include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
+#include "game/core/save_load_data.h"
 #include "tests/support/counting_new.h"
 
 namespace lw {
@@ -22,14 +25,23 @@ bool PowerUpOn() {
     return M::usePower || M::useMagnet || M::useRocket || M::useJumper || M::useXPoint || M::useSkis;
 }
 
-TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
+// One booted game per process: ctest runs each seed on its own.
+class SteadyFrameAllocation : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
     const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-" + std::to_string(::getpid()));
     {
-        GameSession session(AutoplayRunOptions(7, store.string(), "ALLOCDEVICE01"));
+        GameSession session(AutoplayRunOptions(GetParam(), store.string(), "ALLOCDEVICE01"));
         Runtime& runtime = session.GetRuntime();
         FrameIntoPlay(session);
         ASSERT_EQ(Modules::statusGame, StatusGame::play) << "the run never started";
 
+        // A store that has seen a run holds the stocks a pickup saves; the
+        // first save of a key a new store lacks adds its entry, once.
+        Modules::SaveKey();
+        Modules::SaveSkis();
+        Modules::SaveScoreBooster();
+        Modules::SaveHeadStart();
         // The pools, caches and buffers reach their working sizes in the first minute.
         for (int i = 0; i < 3600; ++i) runtime.Frame(kFrameSeconds);
         // Offline, the score post that failed at the start is sent again at
@@ -57,6 +69,32 @@ TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
                                           << kCounted << " frames";
     }
     std::filesystem::remove_all(store);
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyFrameAllocation, testing::Values(3, 7, 11));
+
+// A key taken in a run is saved at once, store and file; once the store has
+// its keys, that save allocates nothing on the game thread or the writer's.
+TEST(SteadyFrameAllocationTest, AKeySavedInPlayAllocatesNothing) {
+    const auto folder = std::filesystem::temp_directory_path() / ("laneway-alloc-keys-" + std::to_string(::getpid()));
+    {
+        Preferences store(folder);
+        SaveLoadData::UseStore(&store);
+        SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDeviceId("ALLOCDEVICE02");
+        for (int i = 0; i < 80; ++i) store.SetString("SaveSomethingLongerThanAShortString" + std::to_string(i), "value");
+        const auto saveKey = [&store] {
+            Modules::totalKey += 1;
+            Modules::SaveKey();
+            store.WaitForWrites();
+        };
+        for (int i = 0; i < 3; ++i) saveKey();  // the store, snapshot and text reach their sizes
+        const long before = test::HeapAllocations();
+        for (int i = 0; i < 10; ++i) saveKey();
+        EXPECT_EQ(test::HeapAllocations() - before, 0);
+        SaveLoadData::UseStore(nullptr);
+        Preferences reopened(folder);
+        EXPECT_EQ(reopened.GetString("SaveKey"), std::to_string(Modules::totalKey)) << "every key reached the file";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

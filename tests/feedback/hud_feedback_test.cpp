@@ -150,14 +150,31 @@ TEST_F(HudFeedback, ASecondPickupRestartsItsPanel) {
     EXPECT_EQ(ChildWidget<ui::Image>(panel, "Icon")->sprite, "board") << "the icon stays";
 }
 
-TEST_F(HudFeedback, PointEffectShowsTheGainAndGoesAway) {
-    M::ShowPanelEffectAddPoint(25, Vec3(10.0f, 20.0f, 0.0f), M::containEffectAddPoint.Get(), 0.5f);
-    ASSERT_EQ(M::containEffectAddPoint->ChildCount(), 1u);
-    GameObject* effect = M::containEffectAddPoint->Child(0);
+TEST_F(HudFeedback, PointEffectShowsTheGainGoesAwayAndServesTheNext) {
+    GameObject* contain = M::containEffectAddPoint.Get();
+    M::ShowPanelEffectAddPoint(25, Vec3(10.0f, 20.0f, 0.0f), contain, 0.5f);
+    ASSERT_EQ(contain->ChildCount(), 1u);
+    GameObject* effect = contain->Child(0);
     EXPECT_EQ(ChildWidget<ui::Text>(effect, "TextXPoint")->content, "+25");
     EXPECT_EQ(WidgetOf<ui::Widget>(effect)->position, Vec2(10.0f, 20.0f));
     Frames(40);
-    EXPECT_EQ(M::containEffectAddPoint->ChildCount(), 0u);
+    EXPECT_FALSE(WidgetOf<ui::Widget>(effect)->active) << "gone from the screen";
+
+    // The next gain comes in the same widgets; one shown while another still
+    // is takes widgets of its own, and each goes at its own time.
+    M::ShowPanelEffectAddPoint(3, Vec3(1.0f, 2.0f, 0.0f), contain, 0.5f);
+    EXPECT_EQ(contain->ChildCount(), 1u);
+    EXPECT_TRUE(WidgetOf<ui::Widget>(effect)->active);
+    EXPECT_EQ(ChildWidget<ui::Text>(effect, "TextXPoint")->content, "+3");
+    EXPECT_EQ(WidgetOf<ui::Widget>(effect)->position, Vec2(1.0f, 2.0f));
+    Frames(20);
+    M::ShowPanelEffectAddPoint(4, Vec3(0.0f), contain, 0.5f);
+    ASSERT_EQ(contain->ChildCount(), 2u);
+    Frames(20);
+    EXPECT_FALSE(WidgetOf<ui::Widget>(effect)->active);
+    EXPECT_TRUE(WidgetOf<ui::Widget>(contain->Child(1))->active);
+    Frames(20);
+    EXPECT_FALSE(WidgetOf<ui::Widget>(contain->Child(1))->active);
 }
 
 TEST_F(HudFeedback, RaceBannerGrantsCoinsOnlyWithATitle) {

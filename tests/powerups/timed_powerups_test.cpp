@@ -136,6 +136,26 @@ TEST_F(PowerUpTest, ModelsComeBackForTheNextPickupAsTheyFirstCame) {
     }
 }
 
+// Panels made ahead as the run starts serve the pickups: none is built in
+// play, and each counts its whole duration as a new one would.
+TEST_F(PowerUpTest, PanelsMadeAheadServeThePickupsWithoutBuilding) {
+    PrepareItemPanels();
+    const std::size_t panels = M::containMesItems->ChildCount();
+    ASSERT_GT(panels, 0u);
+    PrepareItemPanels();
+    EXPECT_EQ(M::containMesItems->ChildCount(), panels) << "made once";
+    const Vec2 range = M::GetTimeItemUse(TypeItems::magnet);
+    for (const TypeItems item : {TypeItems::magnet, TypeItems::sneaker, TypeItems::xpoint}) PickUp(item);
+    EXPECT_EQ(M::containMesItems->ChildCount(), panels);
+    ASSERT_NE(Panel(TypeItems::magnet), nullptr);
+    ASSERT_NE(Panel(TypeItems::xpoint), nullptr);
+    const int frames = FramesUntil([&] { return Panel(TypeItems::magnet) == nullptr; }, int((range.y + 2.0f) * 60.0f));
+    ASSERT_GT(frames, 0);
+    EXPECT_GE(float(frames + 6) / 60.0f, range.x + 0.3f - 0.05f) << "the two later pickups took 6 frames";
+    EXPECT_LE(float(frames + 6) / 60.0f, range.y + 0.3f + 0.1f);
+    EXPECT_EQ(M::containMesItems->ChildCount(), panels);
+}
+
 TEST_F(PowerUpTest, MultiplierDoublesOnceAndDropsByWhatItAdded) {
     PickUp(TypeItems::xpoint);
     EXPECT_EQ(M::xPointPlayer, 2);
