@@ -9,10 +9,11 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
-#include "game/app/game_session.h"
+#include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 
 namespace lw {
@@ -23,14 +24,10 @@ constexpr int kMeasuredFrames = 600;
 // The loading scene fills the terrain pool and the intro runs before play.
 constexpr int kMaxSetupFrames = 3000;
 
-// Frames until `done` holds; false when it never did.
-template <typename Done>
-bool FrameUntil(Runtime& runtime, Done done) {
-    for (int i = 0; i < kMaxSetupFrames; ++i) {
-        if (done()) return true;
-        runtime.Frame(kFrameSeconds);
-    }
-    return done();
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -49,15 +46,7 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     GameSession session(options);
     Runtime& runtime = session.GetRuntime();
 
-    // Until Play is tapped: loading the progress would bring the tutorial back.
-    if (!FrameUntil(runtime, [&] {
-            Modules::gameGuide = "NO";
-            return session.Host().Click("ButtonPlay").empty();
-        })) {
-        state.SkipWithError("ButtonPlay never became clickable");
-        return;
-    }
-    if (!FrameUntil(runtime, [] { return Modules::statusGame == StatusGame::play; })) {
+    if (!FrameIntoPlay(session, kMaxSetupFrames)) {
         state.SkipWithError("the run never reached play");
         return;
     }
@@ -67,6 +56,11 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     double drawCalls = 0, triangles = 0;
     int maxDrawCalls = 0;
     int framesOutOfPlay = 0;
+    // CPU time tells the work apart from waiting on a busy machine: the game
+    // thread's own (logic, vertex work and binning happen there) and the whole
+    // process's, the software rasteriser's threads included.
+    const double threadStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(kFrameSeconds);
@@ -78,6 +72,9 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
         maxDrawCalls = std::max(maxDrawCalls, calls);
         if (Modules::statusGame != StatusGame::play) ++framesOutOfPlay;
     }
+    const auto frames = static_cast<double>(frameMs.size());
+    state.counters["game_thread_cpu_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / frames;
+    state.counters["process_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / frames;
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["draw_calls"] = drawCalls / static_cast<double>(frameMs.size());

@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <random>
 #include <string>
@@ -25,6 +28,7 @@
 #include "bench/score/bench_players.h"
 #include "bench/score/closed_loop.h"
 #include "server/score/http_server.h"
+#include "server/score/post_journal.h"
 #include "server/score/score_service.h"
 #include "tests/score/pg_cluster.h"
 
@@ -59,13 +63,6 @@ bool OnTmpfs() {
     return statfs(Folder().c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
 }
 
-void Report(benchmark::State& state, const LoadResult& result) {
-    state.counters["posts_per_s"] = result.perSecond;
-    state.counters["p50_ms"] = result.p50Ms;
-    state.counters["p99_ms"] = result.p99Ms;
-    state.counters["failures"] = static_cast<double>(result.failures);
-}
-
 std::uint16_t FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -78,28 +75,90 @@ std::uint16_t FreePort() {
     return ntohs(addr.sin_port);
 }
 
-// Four KiB appended and synced, as a commit's smallest write.
+// The store's own sync, on the same file system: a batch of 32 posts written
+// into a journal stripe and synced, as each batch is before its posts are
+// answered.
+class SyncProbe {
+public:
+    SyncProbe() : journal_(PostJournal::Open(Folder() / ("sync-probe-" + std::to_string(next_++)), 1)) {
+        ScorePost post;
+        post.idUser = "bench12345";
+        post.name = "Player 12345";
+        post.avatar = "Null";
+        post.country = "VN";
+        post.lose = 1;
+        post.postKey = std::string(24, 'k');
+        batch_.assign(32, post);
+    }
+    ~SyncProbe() {
+        for (const std::filesystem::path& file : journal_->Files()) std::filesystem::remove(file);
+    }
+    SyncProbe(const SyncProbe&) = delete;
+    SyncProbe& operator=(const SyncProbe&) = delete;
+
+    double SyncMs() {
+        // Within the stripe's first zeros, as the store stays between commits.
+        if (journal_->Bytes() > (128u << 10)) journal_->Restart(1);
+        journal_->Append(0, 0, batch_);
+        const auto begin = std::chrono::steady_clock::now();
+        journal_->Sync(0);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+private:
+    static inline int next_ = 0;
+    std::unique_ptr<PostJournal> journal_;
+    std::vector<ScorePost> batch_;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void DiskSync(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
-    const std::filesystem::path file = Folder() / "sync-probe";
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string page(4096, 'x');
+    SyncProbe probe;
     std::vector<double> ms;
-    for (auto _ : state) {
-        (void)!write(fd, page.data(), page.size());
-        const auto begin = std::chrono::steady_clock::now();
-        fdatasync(fd);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-    }
-    close(fd);
-    std::filesystem::remove(file);
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    for (auto _ : state) ms.push_back(probe.SyncMs());
+    const double median = Median(ms);
     state.counters["fsync_ms"] = median;
     state.counters["bound64_per_s"] = 64 / (median / 1000);
     state.counters["bound512_per_s"] = 512 / (median / 1000);
 }
-BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// One closed-loop run. For a durable case the probe syncs every 20 ms beside
+// the load, so the bound (connections each waiting for one sync) comes from
+// the disk as it was during this very case; the machine is shared.
+void Measure(benchmark::State& state, std::uint16_t port, int connections, const Protocol& protocol, bool durable) {
+    LoadResult result;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread prober;
+        if (durable) {
+            prober = std::thread([&] {
+                SyncProbe probe;
+                while (!done) {
+                    ms.push_back(probe.SyncMs());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+        }
+        result = RunClosedLoop(port, connections, RunTime(), protocol);
+        done = true;
+        if (prober.joinable()) prober.join();
+    }
+    state.counters["posts_per_s"] = result.perSecond;
+    state.counters["p50_ms"] = result.p50Ms;
+    state.counters["p99_ms"] = result.p99Ms;
+    state.counters["failures"] = static_cast<double>(result.failures);
+    if (!durable) return;
+    const double median = Median(ms);
+    state.counters["fsync_ms"] = median;
+    state.counters["of_bound"] = result.perSecond / (connections / (median / 1000));
+}
 
 class ScoreServer {
 public:
@@ -134,11 +193,82 @@ void SqlitePosts(benchmark::State& state) {
         SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
-BENCHMARK(SqlitePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The ceiling the HTTP front and the batcher leave: posts into a store that
+// keeps nothing and syncs at once.
+void NoStorePosts(benchmark::State& state) {
+    struct NoStore final : ScoreStore {
+        std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+            return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
+        }
+        std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
+    };
+    static const auto server = std::make_unique<ScoreServer>(std::make_unique<NoStore>());
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), false);
+}
+
+// The batcher on a modelled slow disk whose flush takes 4 ms, with a store
+// that keeps nothing but has the SQLite store's eight stripes. The flushes
+// either run side by side or one at a time, each covering what was written
+// before it began, as the block layer merges the flushes that wait. The
+// bound is 64 / 4 ms = 16,000 posts/s at 64 connections.
+class ModelDiskStore final : public ScoreStore {
+public:
+    explicit ModelDiskStore(bool serial) : serial_(serial) {}
+
+    std::size_t PostStripes() const override { return 8; }
+    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+        return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
+    }
+    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t /*stripe*/) override {
+        std::lock_guard lock(mutex_);
+        ++written_;
+        return ApplyPosts(posts);
+    }
+    void SyncPosts(std::size_t /*stripe*/) override {
+        if (!serial_) return std::this_thread::sleep_for(kFlush);
+        std::unique_lock lock(mutex_);
+        const std::uint64_t mine = written_;
+        while (flushed_ < mine) {
+            if (flushing_) {
+                changed_.wait(lock);
+                continue;
+            }
+            flushing_ = true;
+            const std::uint64_t covers = written_;
+            lock.unlock();
+            std::this_thread::sleep_for(kFlush);
+            lock.lock();
+            flushing_ = false;
+            flushed_ = covers;
+            changed_.notify_all();
+        }
+    }
+    std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
+
+    static constexpr auto kFlush = std::chrono::milliseconds(4);
+
+private:
+    bool serial_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushed_ = 0;
+    bool flushing_ = false;
+};
+
+void ModelDiskPosts(benchmark::State& state) {
+    const bool serial = state.range(0) == 1;
+    static const auto parallelServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(false));
+    static const auto serialServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(true));
+    const ScoreServer& server = serial ? *serialServer : *parallelServer;
+    const int connections = static_cast<int>(state.range(1));
+    Measure(state, server.Port(), connections, ScorePosts(kPlayers), false);
+    state.counters["of_bound"] =
+        state.counters["posts_per_s"] / (connections / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
+}
 
 // The same posts on PostgreSQL (a cluster of its own, syncing its commits).
 void PostgresPosts(benchmark::State& state) {
@@ -148,13 +278,11 @@ void PostgresPosts(benchmark::State& state) {
         SeedBenchPlayers(*store, kPlayers);
         return std::make_unique<ScoreServer>(std::move(store));
     }();
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(server->Port(), static_cast<int>(state.range(0)), RunTime(), ScorePosts(kPlayers));
-    Report(state, result);
+    Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
-BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The writer's share of a post: a batch of 256 applied and journaled, unsynced.
+// The writer's share of a post: a batch applied and journaled, unsynced, of the
+// size 64 and 512 connections make.
 void SqliteApply(benchmark::State& state) {
     static const auto store = [] {
         auto opened = OpenSqliteStore(Folder() / "apply.db");
@@ -162,7 +290,7 @@ void SqliteApply(benchmark::State& state) {
         return opened;
     }();
     std::mt19937 random(3);
-    std::vector<ScorePost> batch(256);
+    std::vector<ScorePost> batch(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         for (ScorePost& post : batch) {
@@ -176,11 +304,10 @@ void SqliteApply(benchmark::State& state) {
             post.postKey = std::to_string(random()) + std::to_string(random());
         }
         state.ResumeTiming();
-        store->ApplyPostsUnsynced(batch);
+        store->ApplyPostsUnsynced(batch, 0);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
-BENCHMARK(SqliteApply)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 // A redis-server child with its own folder, stopped at exit.
 class Redis {
@@ -242,25 +369,43 @@ private:
     bool ready_ = false;
 };
 
-void RedisRun(benchmark::State& state, Redis& redis) {
+void RedisRun(benchmark::State& state, Redis& redis, bool durable) {
     if (!redis.Ready()) return state.SkipWithError("redis-server did not start: tools/install-deps bench");
-    LoadResult result;
-    for (auto _ : state) result = RunClosedLoop(redis.Port(), static_cast<int>(state.range(0)), RunTime(), RedisZadd(kPlayers));
-    Report(state, result);
+    Measure(state, redis.Port(), static_cast<int>(state.range(0)), RedisZadd(kPlayers), durable);
 }
 
 void RedisZaddNoSync(benchmark::State& state) {
     static Redis redis(false);
-    RedisRun(state, redis);
+    RedisRun(state, redis, false);
 }
-BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void RedisZaddSyncAlways(benchmark::State& state) {
     if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
     static Redis redis(true);
-    RedisRun(state, redis);
+    RedisRun(state, redis, true);
 }
-BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Each durable case runs right beside its durable peer, Redis with a sync per
+// write, at the same connections: the disk's speed changes within a run.
+BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlitePosts)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(SqlitePosts)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddSyncAlways)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RedisZaddNoSync)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PostgresPosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(NoStorePosts)->Arg(64)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(ModelDiskPosts)
+    ->ArgNames({"serial", "conns"})
+    ->Args({0, 64})
+    ->Args({1, 64})
+    ->Args({0, 512})
+    ->Args({1, 512})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DiskSync)->Name("DiskSyncAfterLoads")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lw::score::bench

@@ -52,6 +52,7 @@ struct World::Routine {
 struct World::PendingDestroy {
     ObjectRef object;
     double due = 0.0;
+    ObjectRef holder;  // parked under it instead, when set
 };
 
 World::World(std::uint64_t seed) : random_(seed), previous_(currentWorld) { currentWorld = this; }
@@ -100,7 +101,36 @@ GameObject* World::Get(ObjectRef ref) const {
 void World::Destroy(GameObject* object, double delay) {
     if (!object) return;
     const double due = delay > 0.0 ? clock_.Time() + delay : -std::numeric_limits<double>::infinity();
-    pendingDestroys_.push_back({object->Ref(), due});
+    pendingDestroys_.push_back({object->Ref(), due, ObjectRef()});
+}
+
+void World::Park(GameObject* object, GameObject* holder) {
+    if (!object) return;
+    pendingDestroys_.push_back({object->Ref(), -std::numeric_limits<double>::infinity(), holder ? holder->Ref() : ObjectRef()});
+}
+
+void World::CollectBehaviours(GameObject& root) {
+    for (auto& b : root.behaviours_) renewing_.push_back(b.get());
+    for (ObjectRef c : root.children_)
+        if (GameObject* child = Get(c)) CollectBehaviours(*child);
+}
+
+void World::Renew(GameObject& root) {
+    renewing_.clear();
+    CollectBehaviours(root);
+    std::sort(renewing_.begin(), renewing_.end(), [](const Behaviour* a, const Behaviour* b) { return a->id_ < b->id_; });
+    for (Behaviour* b : renewing_) {
+        CancelTimers(*b, nullptr);
+        StopRoutines(*b);
+        Unlist(*b);
+        b->started_ = false;
+        b->id_ = nextBehaviourId_++;
+        if (b->phases_ & kFixedUpdatePhase) fixedUpdates_.push_back({b->id_, b});
+        if (b->phases_ & kUpdatePhase) updates_.push_back({b->id_, b});
+        if (b->phases_ & kLateUpdatePhase) lateUpdates_.push_back({b->id_, b});
+        if (b->live_) QueueStart(*b);
+    }
+    renewing_.clear();
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -399,11 +429,15 @@ void World::FlushDestroys() {
     dueDestroys_.clear();
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > now) return false;
-        dueDestroys_.push_back(p.object);
+        dueDestroys_.push_back(p);
         return true;
     });
-    for (ObjectRef ref : dueDestroys_)
-        if (GameObject* o = Get(ref)) DestroyNow(*o);
+    for (const PendingDestroy& p : dueDestroys_) {
+        GameObject* o = Get(p.object);
+        if (!o) continue;
+        if (GameObject* holder = Get(p.holder)) o->SetParent(holder, false);
+        else DestroyNow(*o);
+    }
 }
 
 void World::Step(double realDelta) {

@@ -59,6 +59,14 @@ public:
     void Destroy(GameObject* object, double delay = 0.0);
     // Destroyed now; never call it on an object whose behaviour is running.
     void DestroyImmediate(GameObject* object);
+    // Taken out of play when Destroy would take it, but kept: moved under
+    // `holder` (an inactive object) for reuse. Destroyed if the holder is gone.
+    void Park(GameObject* object, GameObject* holder);
+    // Every behaviour in the subtree stands as if just made, in the order they
+    // were made in: last in the loop's lists, no timers or routines, and Start
+    // to come once live. Awake is not run again. For reusing parked objects;
+    // their state beyond that is the reuser's to reset.
+    void Renew(GameObject& root);
     GameObject* Find(std::string_view name) const;  // an active object by name
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -66,6 +74,8 @@ public:
     // Destroys every object now, kept ones too (shutdown, before the systems go).
     void DestroyAll();
     std::size_t ObjectCount() const { return liveObjects_; }
+    // Behaviours ever attached; a change means some object may show something new.
+    std::uint64_t BehavioursCreated() const { return nextBehaviourId_ - 1; }
     // Every live object in creation order; for dumps, rendering and tests.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -117,6 +127,7 @@ private:
     void AddRoutine(Behaviour& behaviour, std::function<bool()> step);
     void StopRoutines(const Behaviour& behaviour);
 
+    void CollectBehaviours(GameObject& root);
     void RunStarts();
     void RunTimers();
     void RunRoutines();
@@ -144,7 +155,8 @@ private:
     std::uint64_t nextTimerSeq_ = 0;
     std::vector<Routine> routines_;
     std::vector<PendingDestroy> pendingDestroys_;
-    std::vector<ObjectRef> dueDestroys_;  // kept between frames
+    std::vector<PendingDestroy> dueDestroys_;  // kept between frames
+    std::vector<Behaviour*> renewing_;         // kept between calls
     SnapshotStack<Behaviour*> behaviourSnapshots_;
     SnapshotStack<ObjectRef> childSnapshots_;
     std::vector<System*> systems_;

@@ -51,36 +51,67 @@ MeshHandle SceneGraphics::Upload(const std::shared_ptr<const MeshData>& mesh) {
     return handle;
 }
 
+void SceneGraphics::Gather(World& world) {
+    shown_.clear();
+    world.ForEachObject([this](GameObject& o) {
+        for (const auto& b : o.Behaviours()) {
+            Shown::Kind kind;
+            if (dynamic_cast<MeshRenderer*>(b.get())) kind = Shown::Kind::mesh;
+            else if (dynamic_cast<CameraView*>(b.get())) kind = Shown::Kind::camera;
+            else if (dynamic_cast<SceneLighting*>(b.get())) kind = Shown::Kind::lighting;
+            else if (dynamic_cast<ParticleEmitter*>(b.get())) kind = Shown::Kind::particles;
+            else continue;
+            shown_.push_back({o.Ref(), b.get(), kind});
+        }
+    });
+    shownWorld_ = &world;
+    shownBehaviours_ = world.BehavioursCreated();
+}
+
 void SceneGraphics::BuildFrame(World& world, Frame& frame) {
     frame.meshes.clear();
     frame.particles.clear();
+    // Behaviours die only with their objects, so the list stays good while
+    // no behaviour is added; a destroyed object no longer resolves.
+    if (shownWorld_ != &world || shownBehaviours_ != world.BehavioursCreated()) Gather(world);
     bool haveCamera = false;
-    world.ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        for (const auto& b : o.Behaviours()) {
-            if (!b->Enabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(b.get())) {
-                if (!r->mesh || r->mesh->indices.empty()) continue;
+    for (const Shown& s : shown_) {
+        const GameObject* o = world.Get(s.object);
+        if (!o || !o->ActiveInHierarchy() || !s.behaviour->Enabled()) continue;
+        switch (s.kind) {
+            case Shown::Kind::mesh: {
+                const auto* r = static_cast<const MeshRenderer*>(s.behaviour);
+                if (!r->mesh || r->mesh->indices.empty()) break;
                 MeshDraw draw;
                 draw.mesh = renderer_ ? Upload(r->mesh) : MeshHandle{};
                 draw.material = r->material;
-                draw.model = o.WorldMatrix();
+                draw.model = o->WorldMatrix();
                 draw.tint = r->tint;
                 frame.meshes.push_back(draw);
-            } else if (auto* c = dynamic_cast<CameraView*>(b.get()); c && !haveCamera) {
+                break;
+            }
+            case Shown::Kind::camera: {
+                if (haveCamera) break;
+                const auto* c = static_cast<const CameraView*>(s.behaviour);
                 haveCamera = true;
-                frame.camera.position = o.Position();
-                frame.camera.rotation = o.Rotation();
+                frame.camera.position = o->Position();
+                frame.camera.rotation = o->Rotation();
                 frame.camera.fieldOfView = c->fieldOfView;
                 frame.camera.nearClip = c->nearClip;
                 frame.camera.farClip = c->farClip;
                 frame.clearColour = c->clearColour;
-            } else if (auto* l = dynamic_cast<SceneLighting*>(b.get())) {
+                break;
+            }
+            case Shown::Kind::lighting: {
+                const auto* l = static_cast<const SceneLighting*>(s.behaviour);
                 frame.light = l->light;
                 frame.fog = l->fog;
                 frame.bend = l->bend;
-            } else if (auto* e = dynamic_cast<ParticleEmitter*>(b.get())) {
-                if (e->LiveCount() == 0) continue;
+                break;
+            }
+            case Shown::Kind::particles: {
+                const auto* e = static_cast<const ParticleEmitter*>(s.behaviour);
+                if (e->LiveCount() == 0) break;
                 // Emitters share the default dot: one batch, one draw, per blend mode.
                 auto batch = std::find_if(frame.particles.begin(), frame.particles.end(),
                                           [e](const ParticleBatch& p) { return p.additive == e->additive; });
@@ -90,9 +121,10 @@ void SceneGraphics::BuildFrame(World& world, Frame& frame) {
                     batch->additive = e->additive;
                 }
                 e->AppendTo(*batch);
+                break;
             }
         }
-    });
+    }
     // Meshes whose templates are gone release their GPU copies now and then.
     if (renderer_ && ++framesSincePurge_ >= 600) {
         framesSincePurge_ = 0;

@@ -56,6 +56,14 @@ public:
 
     void Update() override;
     void OnDisable() override { live_.clear(); }
+    // No particles and nothing owed, as a new emitter, with room for
+    // maxParticles taken now instead of at the first emission: for emitters
+    // made at load or reused, so play allocates nothing.
+    void Reset() {
+        live_.clear();
+        live_.reserve(maxParticles);
+        spawnDebt_ = 0.0f;
+    }
     void AppendTo(ParticleBatch& batch) const;
     std::size_t LiveCount() const { return live_.size(); }
 
@@ -83,6 +91,20 @@ public:
 
 private:
     MeshHandle Upload(const std::shared_ptr<const MeshData>& mesh);
+    // Finds every behaviour that shows something, in object order.
+    void Gather(World& world);
+
+    // A behaviour that shows something, found once instead of every frame
+    // among the thousands of objects that show nothing.
+    struct Shown {
+        enum class Kind : std::uint8_t { mesh, camera, lighting, particles };
+        ObjectRef object;
+        Behaviour* behaviour;
+        Kind kind;
+    };
+    std::vector<Shown> shown_;
+    const World* shownWorld_ = nullptr;
+    std::uint64_t shownBehaviours_ = 0;  // the world's count of behaviours when gathered
 
     struct Uploaded {
         std::weak_ptr<const MeshData> source;

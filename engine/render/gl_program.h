@@ -5,18 +5,13 @@
 
 namespace lw {
 
-// Linear distance fog shared by the scene and particle fragment shaders; it
-// goes right after their #version line. Distance is per fragment, from the
-// view-space position, so large faces near the camera fog correctly.
+// Linear fog by the depth ahead of the camera, shared by the scene and
+// particle vertex shaders; it goes right after their #version line. Depth is
+// linear across a face, so the factor is worked out per vertex and each
+// fragment only clamps it before mixing in the fog colour.
 #define LW_GLSL_FOG                                                                                        \
-    "uniform bool uFog;\n"                                                                                 \
-    "uniform vec3 uFogColour;\n"                                                                           \
-    "uniform vec2 uFogRange;\n"                                                                            \
-    "vec3 ApplyFog(vec3 colour, vec3 viewPosition) {\n"                                                    \
-    "    if (!uFog) return colour;\n"                                                                      \
-    "    float clear = clamp((uFogRange.y - length(viewPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);\n" \
-    "    return mix(uFogColour, colour, clear);\n"                                                         \
-    "}\n"
+    "uniform vec2 uFogLine;\n" /* clear = depth * x + y; (0, 1) without fog */                             \
+    "float FogClear(vec4 view) { return view.z * uFogLine.x + uFogLine.y; }\n"
 
 // The world bending of vertex shaders, on a view-space position; shared so
 // every pass bends alike and nothing detaches from what it stands on.

@@ -39,6 +39,21 @@ void AddFace(MeshData& m, const Vec3& centre, const Vec3& normal, const Vec3& up
     AddTriangle(m, bl, tr, br);
 }
 
+// A flat round cap at height `y` facing `normal` (±y), as a fan from its centre.
+void AddCap(MeshData& m, float radius, int segments, float y, const Vec3& normal) {
+    const auto centre = AddVertex(m, {0, y, 0}, normal, {0.5f, 0.5f});
+    const auto edge = static_cast<std::uint32_t>(m.positions.size());
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const Vec3 dir(std::cos(a), 0, std::sin(a));
+        AddVertex(m, dir * radius + Vec3(0, y, 0), normal, {0.5f + 0.5f * dir.x, 0.5f - 0.5f * dir.z});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto k = static_cast<std::uint32_t>(i);
+        AddTriangle(m, centre, edge + k, edge + k + 1);
+    }
+}
+
 }  // namespace
 
 bool IsValidMesh(const MeshData& m) {
@@ -85,33 +100,30 @@ MeshData MakeWedge(const Vec3& size) {
 MeshData MakeCylinder(float radius, float height, int segments) {
     MeshData m;
     const float hy = height * 0.5f;
-    const auto ring = [&](float y, bool cap, const Vec3& capNormal) {
+    const auto ring = [&](float y) {
         const auto first = static_cast<std::uint32_t>(m.positions.size());
         for (int i = 0; i <= segments; ++i) {
             const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
             const Vec3 dir(std::cos(a), 0, std::sin(a));
-            const Vec2 uv = cap ? Vec2(0.5f + 0.5f * dir.x, 0.5f - 0.5f * dir.z)
-                                : Vec2(static_cast<float>(i) / static_cast<float>(segments), y > 0 ? 0.0f : 1.0f);
-            AddVertex(m, dir * radius + Vec3(0, y, 0), cap ? capNormal : dir, uv);
+            AddVertex(m, dir * radius + Vec3(0, y, 0), dir,
+                      {static_cast<float>(i) / static_cast<float>(segments), y > 0 ? 0.0f : 1.0f});
         }
         return first;
     };
-    const auto bottom = ring(-hy, false, {});
-    const auto top = ring(hy, false, {});
+    const auto bottom = ring(-hy);
+    const auto top = ring(hy);
     for (int i = 0; i < segments; ++i) {
         const auto k = static_cast<std::uint32_t>(i);
         AddTriangle(m, bottom + k, top + k, top + k + 1);
         AddTriangle(m, bottom + k, top + k + 1, bottom + k + 1);
     }
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 n(0, side, 0);
-        const auto centre = AddVertex(m, {0, side * hy, 0}, n, {0.5f, 0.5f});
-        const auto edge = ring(side * hy, true, n);
-        for (int i = 0; i < segments; ++i) {
-            const auto k = static_cast<std::uint32_t>(i);
-            AddTriangle(m, centre, edge + k, edge + k + 1);
-        }
-    }
+    for (float side : {-1.0f, 1.0f}) AddCap(m, radius, segments, side * hy, {0, side, 0});
+    return m;
+}
+
+MeshData MakeDisc(float radius, int segments) {
+    MeshData m;
+    AddCap(m, radius, segments, 0.0f, {0, 1, 0});
     return m;
 }
 

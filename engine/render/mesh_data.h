@@ -36,6 +36,8 @@ MeshData MakeWedge(const Vec3& size);
 // Upright along y, with caps.
 MeshData MakeCylinder(float radius, float height, int segments = 24);
 MeshData MakeSphere(float radius, int segments = 24, int rings = 16);
+// A flat round face in the xz plane, facing up (+y).
+MeshData MakeDisc(float radius, int segments = 24);
 // Lies in the xz plane, facing up (+y).
 MeshData MakePlane(const Vec2& size);
 // Stands in the xy plane, facing a camera that looks along +z.

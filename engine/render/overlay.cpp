@@ -19,24 +19,6 @@ OverlayVertex At(const OverlayRect& r, const UvRect& uv, const Vec4& colour, flo
 
 }  // namespace
 
-std::vector<OverlayBatch> GroupRuns(const std::vector<OverlayRun>& runs, std::size_t maxTextures) {
-    std::vector<OverlayBatch> batches;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (batches.empty()) batches.push_back({i, 0, {}, {}});
-        auto* b = &batches.back();
-        auto found = std::find(b->textures.begin(), b->textures.end(), runs[i].texture);
-        if (found == b->textures.end() && b->textures.size() >= maxTextures) {
-            batches.push_back({i, 0, {}, {}});
-            b = &batches.back();
-            found = b->textures.end();
-        }
-        if (found == b->textures.end()) found = b->textures.insert(found, runs[i].texture);
-        b->runUnits.push_back(static_cast<int>(found - b->textures.begin()));
-        ++b->runCount;
-    }
-    return batches;
-}
-
 void Overlay::Clear() {
     vertices_.clear();
     indices_.clear();

@@ -32,23 +32,12 @@ struct UvRect {
     Vec2 bottomRight{1.0f, 1.0f};
 };
 
-// A run of consecutive triangles on one texture.
+// A run of consecutive triangles on one texture: one draw call.
 struct OverlayRun {
     TextureHandle texture;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
-
-// Consecutive runs drawn by one call: at most a given number of distinct
-// textures, each run sampling `textures[unit]`.
-struct OverlayBatch {
-    std::size_t firstRun = 0;
-    std::size_t runCount = 0;
-    std::vector<TextureHandle> textures;
-    std::vector<int> runUnits;  // the texture unit of each run of the batch
-};
-
-std::vector<OverlayBatch> GroupRuns(const std::vector<OverlayRun>& runs, std::size_t maxTextures);
 
 class Overlay {
 public:

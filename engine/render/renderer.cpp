@@ -78,18 +78,6 @@ TextureHandle MakeTexture(Renderer::Impl& r, int width, int height, TextureForma
     return r.textures.Insert(t);
 }
 
-std::vector<std::uint8_t> SoftDot(int size) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float a = glm::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            px[static_cast<std::size_t>(y * size + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f);
-        }
-    return px;
-}
-
 Image ReadFramebuffer(int x, int y, int width, int height) {
     Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -102,8 +90,6 @@ Image ReadFramebuffer(int x, int y, int width, int height) {
 Renderer::Impl::Impl() {
     const std::uint8_t whitePixel[] = {255, 255, 255, 255};
     white = MakeTexture(*this, 1, 1, TextureFormat::Rgba8, whitePixel, false);
-    const std::vector<std::uint8_t> dotPixels = SoftDot(32);
-    dot = MakeTexture(*this, 32, 32, TextureFormat::Rgba8, dotPixels, true);
 }
 
 void Renderer::Impl::BindTexture(TextureHandle handle, int unit, TextureHandle fallback) {
@@ -198,8 +184,8 @@ void Renderer::UpdateTexture(TextureHandle handle, int x, int y, int width, int 
 }
 
 void Renderer::DestroyTexture(TextureHandle handle) {
-    // The built-in textures stay; a target's colour goes with its target.
-    if (handle == impl_->white || handle == impl_->dot) return;
+    // The built-in texture stays; a target's colour goes with its target.
+    if (handle == impl_->white) return;
     bool ownedByTarget = false;
     impl_->targets.ForEach([&](GpuTarget& t) { ownedByTarget |= t.colour == handle; });
     if (ownedByTarget) return;

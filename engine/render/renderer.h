@@ -50,7 +50,7 @@ struct DirectionalLight {
     Vec3 ambient{0.35f};
 };
 
-// Linear in the distance from the camera: clear before `start`, fully fog at `end`.
+// Linear in the depth ahead of the camera: clear before `start`, fully fog at `end`.
 struct Fog {
     bool enabled = false;
     Vec3 colour{0.7f, 0.8f, 0.9f};

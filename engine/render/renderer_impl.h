@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
+#include "engine/render/draw_batches.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/handle_pool.h"
 #include "engine/render/renderer.h"
@@ -46,24 +49,57 @@ struct PassContext {
 // drawing a target upside down reverses that.
 inline GLenum FrontFace(const PassContext& c) { return c.flipped ? GL_CCW : GL_CW; }
 
+// The uFogLine of LW_GLSL_FOG: clear before the start, fully fog at the end.
+inline Vec2 FogLine(const Fog& fog) {
+    if (!fog.enabled) return {0.0f, 1.0f};
+    const float span = std::max(fog.end - fog.start, 1e-4f);
+    return {-1.0f / span, fog.end / span};
+}
+
 class ScenePass {
 public:
+    // Draws one call carries at most; the shader's instance array.
+    static constexpr std::size_t kMaxInstances = 64;
+
     ScenePass();
     ~ScenePass();
     void Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats);
 
 private:
-    void DrawOne(const MeshDraw& draw, const GpuMesh& mesh, Renderer::Impl& r, FrameStats& stats);
+    // Per draw: model, normal matrix (std140 keeps a mat3 as three vec4s) and colour.
+    struct Instance {
+        Mat4 model{1.0f};
+        Vec4 normal[3];
+        Vec4 colour{1.0f};
+    };
+    // The program for untextured or textured meshes, with its uniforms.
+    struct Variant {
+        explicit Variant(bool textured);
+        GLuint program = 0;
+        GLint view, projection, unlit, bent, bend, lightDir, lightColour, ambient, fogLine, fogColour;
+    };
+    void SetFrameUniforms(const Variant& v, const Frame& frame, const PassContext& context) const;
+    void UploadInstances(const Frame& frame);
+    void DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t slot, Renderer::Impl& r,
+                   FrameStats& stats);
     // False when the draw lies wholly outside the view.
     bool InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const;
-    GLuint program_ = 0;
+
+    Variant variants_[2];
+    const Variant* current_ = nullptr;
+    GLuint instances_ = 0;  // the frame's uniform buffer of instances
+    std::size_t runAlignment_ = 1;  // in instances
     GLenum frontFace_ = GL_CW;
-    // Kept between frames: the draws in the order they go out, with their depth.
-    std::vector<std::pair<float, const MeshDraw*>> opaque_;
-    std::vector<std::pair<float, const MeshDraw*>> blended_;
-    Vec4 planes_[6];  // the view's clip planes in world space, inward
-    GLint model_, view_, projection_, normalMatrix_, colour_, unlit_, textured_, bent_, bend_;
-    GLint lightDir_, lightColour_, ambient_, fog_, fogColour_, fogRange_;
+    // Kept between frames: the draws and calls in the order they go out.
+    DrawBatcher batcher_;
+    std::vector<SortedDraw> opaque_;
+    std::vector<SortedDraw> blended_;
+    std::vector<DrawRun> opaqueRuns_;
+    std::vector<DrawRun> blendedRuns_;
+    std::vector<Instance> staging_;
+    std::vector<std::size_t> runOffsets_;  // bytes, one per call
+    Vec4 planes_[6];  // the view's clip planes in world space, inward: sides, then near and far
+    Vec4 depthRow_{0.0f};  // a world point's depth ahead of the camera
 };
 
 class ParticlePass {
@@ -73,11 +109,16 @@ public:
     void Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats);
 
 private:
-    GLuint program_ = 0;
+    // The program for the default dot or a batch's own texture, with its uniforms.
+    struct Variant {
+        explicit Variant(bool textured);
+        GLuint program = 0;
+        GLint view, projection, fogLine, fogColour, bent, bend;
+    };
+    Variant variants_[2];
     GLuint vao_ = 0;
     GLuint corners_ = 0;
     GLuint instances_ = 0;
-    GLint view_, projection_, fog_, fogColour_, fogRange_, bent_, bend_;
 };
 
 class OverlayPass {
@@ -104,7 +145,6 @@ struct Renderer::Impl {
     HandlePool<GpuTexture, TextureHandle> textures;
     HandlePool<GpuTarget, RenderTargetHandle> targets;
     TextureHandle white;
-    TextureHandle dot;  // the default particle
     PixelRect lastScreenViewport;
     ScenePass scene;
     ParticlePass particles;

@@ -80,6 +80,13 @@ struct TextSystem::Impl {
     }
 };
 
+// Left and right name the start and end of a line: a right-to-left paragraph
+// mirrors them, so an Arabic text sits where its reader starts.
+static bool StartAligned(HAlign align, const ShapedText& text, const TextLine& line) {
+    const bool rtl = line.end > line.begin && text.chars[line.begin].rtlParagraph;
+    return align == (rtl ? HAlign::Right : HAlign::Left);
+}
+
 TextSystem::TextSystem(FontLibrary& fonts, int atlasPageSize)
     : fonts_(fonts), atlas_(atlasPageSize), impl_(std::make_unique<Impl>()) {}
 
@@ -107,9 +114,9 @@ void TextSystem::Layout(std::string_view text, const TextStyle& style, TextLayou
         const TextLine& line = impl_->lines[l];
         const float baseline = std::round(top - m.ascender - static_cast<float>(l) * m.lineHeight);
         const float lineBottom = baseline + m.descender, lineTop = baseline + m.ascender;
-        float pen = style.hAlign == HAlign::Left     ? 0.0f
-                    : style.hAlign == HAlign::Center ? (boxWidth - line.width) / 2.0f
-                                                     : boxWidth - line.width;
+        float pen = StartAligned(style.hAlign, shaped, line) ? 0.0f
+                    : style.hAlign == HAlign::Center             ? (boxWidth - line.width) / 2.0f
+                                                                 : boxWidth - line.width;
         pen = std::round(pen);
         impl_->OrderRuns(shaped, line);
         for (std::uint32_t r : impl_->runOrder) {

@@ -18,7 +18,10 @@ AppOptions AutoplayRunOptions(std::uint64_t seed, std::string store, std::string
 
 bool FrameIntoPlay(GameSession& session, int maxFrames) {
     Runtime& runtime = session.GetRuntime();
-    Modules::gameGuide = "NO";  // the tutorial would hold the run
+    // The tutorial would hold the run and hide every pickup. Written through
+    // the store, since the main scene loads the progress again.
+    Modules::gameGuide = "NO";
+    Modules::SaveGameGuide();
     int frames = 0;
     for (; frames < maxFrames && !session.Host().Click("ButtonPlay").empty(); ++frames) {
         runtime.Frame(kDefaultFrameSeconds);

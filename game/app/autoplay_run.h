@@ -13,7 +13,7 @@ namespace lw {
 
 AppOptions AutoplayRunOptions(std::uint64_t seed, std::string store, std::string deviceId);
 
-// Turns the tutorial off, taps Play and runs fixed frames until the run is in
+// Turns the tutorial off in the store, taps Play and runs fixed frames until the run is in
 // play, at most maxFrames in all; true once it is.
 bool FrameIntoPlay(GameSession& session, int maxFrames = 3000);
 

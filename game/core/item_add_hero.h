@@ -21,6 +21,7 @@ struct SetupItemBody {
 class ItemAddHero : public Behaviour {
 public:
     std::vector<SetupItemBody> setupItem;
+    ObjectRef madeFrom;  // on a copy attached to a hero: its template
 };
 
 // Copies `source` and its subtree (names, tags, layers, active flags, local

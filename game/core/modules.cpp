@@ -63,32 +63,49 @@ ObjectRef Modules::GetChildRef(const GameObject& obj, std::string_view name) {
     return child ? child->Ref() : ObjectRef{};
 }
 
+namespace {
+
+struct ModelPlace {
+    GameObject* bone = nullptr;
+    const SetupItemBody* record = nullptr;
+};
+
+ModelPlace FindModelPlace(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd) {
+    if (!tran || !itemAdd) return {};
+    const auto* setup = itemAdd->GetBehaviour<ItemAddHero>();
+    if (!setup) return {};
+    for (const auto& r : setup->setupItem)
+        if (r.codeBody == codeBody) return {Modules::GetChildObject(tran, r.nameBoneAdd), &r};
+    return {};
+}
+
+// Placed at the bone in world space and then parented, so the copy keeps
+// its template's world scale before the record's scale applies.
+GameObject& PlaceCopy(GameObject& copy, const ModelPlace& place, const std::string& nameItem, bool autoScale) {
+    copy.SetPosition(place.bone->Position());
+    copy.SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    copy.SetParent(place.bone, true);
+    copy.SetName(nameItem);
+    copy.SetLocalPosition(place.record->localPoint);
+    copy.SetLocalEulerAngles(place.record->localAngle);
+    if (autoScale) copy.SetLocalScale(copy.LocalScale() * place.record->localScale);
+    return copy;
+}
+
+}  // namespace
+
 GameObject* Modules::SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
                                      const std::string& nameItem, bool autoScale) {
-    if (!tran || !itemAdd) return nullptr;
-    const auto* setup = itemAdd->GetBehaviour<ItemAddHero>();
-    if (!setup) return nullptr;
-    const SetupItemBody* record = nullptr;
-    for (const auto& r : setup->setupItem)
-        if (r.codeBody == codeBody) {
-            record = &r;
-            break;
-        }
-    if (!record) return nullptr;
-    GameObject* bone = GetChildObject(tran, record->nameBoneAdd);
-    if (!bone) return nullptr;
+    const ModelPlace place = FindModelPlace(tran, codeBody, itemAdd);
+    if (!place.bone) return nullptr;
+    return &PlaceCopy(CopyObjectTree(*itemAdd, nullptr), place, nameItem, autoScale);
+}
 
-    // Placed at the bone in world space and then parented, so the copy keeps
-    // its template's world scale before the record's scale applies.
-    GameObject& copy = CopyObjectTree(*itemAdd, nullptr);
-    copy.SetPosition(bone->Position());
-    copy.SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    copy.SetParent(bone, true);
-    copy.SetName(nameItem);
-    copy.SetLocalPosition(record->localPoint);
-    copy.SetLocalEulerAngles(record->localAngle);
-    if (autoScale) copy.SetLocalScale(copy.LocalScale() * record->localScale);
-    return &copy;
+GameObject* Modules::PlaceModelUseItem(GameObject& copy, GameObject* tran, std::string_view codeBody,
+                                       const GameObject* itemAdd, const std::string& nameItem, bool autoScale) {
+    const ModelPlace place = FindModelPlace(tran, codeBody, itemAdd);
+    if (!place.bone) return nullptr;
+    return &PlaceCopy(copy, place, nameItem, autoScale);
 }
 
 void Modules::RemoveModelUseItem(GameObject* tran, std::string_view nameItem) {

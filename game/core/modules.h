@@ -34,6 +34,11 @@ struct Modules : ModulesProgress, ModulesRun, ModulesSettings, ModulesScene, Mod
     // names for `codeBody`; nullptr when no record or bone matches.
     static GameObject* SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
                                        const std::string& nameItem, bool autoScale);
+    // The same placement for `copy`, an earlier copy of `itemAdd` put back at
+    // its template's local poses, instead of a new copy; nullptr (and `copy`
+    // left alone) when no record or bone matches.
+    static GameObject* PlaceModelUseItem(GameObject& copy, GameObject* tran, std::string_view codeBody,
+                                         const GameObject* itemAdd, const std::string& nameItem, bool autoScale);
     static void RemoveModelUseItem(GameObject* tran, std::string_view nameItem);
     static GameObject* HideModelUseItem(GameObject* tran, std::string_view nameItem);
     // Unknown layer names leave the layer unchanged.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/random.h"
 
 namespace lw {
 
@@ -26,12 +27,20 @@ public:
     void UpdateAvatarEnemy();
     void ButtonCloseBox();
     void OnRandomJoinFailed();
+    // Two searches whose random joins failed together each made a room. So
+    // while alone in its room, a search looks again at a short random
+    // interval and moves into an older room that still waits.
+    void LookForRoom();
+    // Out of the room again without a race (left for an older room, or the
+    // opponent left first): back to searching, from a random join.
+    void SearchAgain();
     // The room went away: the search and the countdown stop.
     void Abort() { CancelInvoke(); }
 
 private:
     void ShowCount();
     long openedFrame_ = -1;
+    Random random_;
 };
 
 }  // namespace lw

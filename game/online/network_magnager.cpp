@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -156,6 +157,10 @@ void NetworkMagnager::CancelRoom() {
     if (InRoom()) client_->LeaveRoom();
 }
 
+void NetworkMagnager::LeaveToSearchAgain() {
+    if (!searchingAgain_ && InRoom() && client_->LeaveRoom()) searchingAgain_ = true;
+}
+
 void NetworkMagnager::DisconectNetwork() {
     if (client_) client_->Disconnect();
 }
@@ -201,7 +206,13 @@ void NetworkMagnager::OnJoinedRoom() {
 }
 
 void NetworkMagnager::OnLeftRoom() {
-    ResetRoom();
+    MessageFindOpponent* find = FindDialog(messageFindBox);
+    if (std::exchange(searchingAgain_, false) && find && !find->isClose) {
+        M::listNamePlayer = {};
+        find->SearchAgain();
+    } else {
+        ResetRoom();
+    }
     LogInfo("left room");
 }
 
@@ -226,10 +237,15 @@ void NetworkMagnager::OnOtherPlayerLeft(std::uint32_t) {
     const bool raceStarted = M::startViewOnline || syncWrite;
     if (M::startViewOnline)
         if (RunEffectViewEnemy* view = FindRaceView()) view->StartView(true);
+    MessageFindOpponent* find = FindDialog(messageFindBox);
     // A master waiting in a named room keeps it for the next player.
     if (!raceStarted && Shown(roomBox)) {
         M::listNamePlayer = {CleanOnlineName(M::namePlayOnline)};
         if (MessageRoom* room = RoomDialog(roomBox)) room->UpdateStatus();
+    } else if (!raceStarted && find && Shown(messageFindBox) && !find->isClose) {
+        // A quick match leaves too, and searches again once out.
+        find->Abort();
+        LeaveToSearchAgain();
     } else {
         CancelRoom();
     }
@@ -239,6 +255,7 @@ void NetworkMagnager::OnOtherPlayerLeft(std::uint32_t) {
 void NetworkMagnager::OnDisconnected() {
     const bool wasConnected = !connecting_ || (client_ && client_->IsConnected());
     connecting_ = false;
+    searchingAgain_ = false;
     if (M::startViewOnline) ++M::failNow;
     ResetRoom();
     if (!wasConnected) ++region_;  // the next attempt tries the next service

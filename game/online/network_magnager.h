@@ -67,6 +67,8 @@ public:
     void SyncAvatar();
     void KickPlayer();
     void CancelRoom();
+    // Leaves the quick match's room and keeps its dialog searching.
+    void LeaveToSearchAgain();
     void ResetRoom();
     void DisconectNetwork();
 
@@ -113,6 +115,7 @@ private:
     std::vector<std::string> addresses_;
     std::size_t region_ = 0;
     bool connecting_ = false;
+    bool searchingAgain_ = false;
     std::map<std::uint32_t, ObjectRef> streams_;  // object id → its scene object
 };
 

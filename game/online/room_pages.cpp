@@ -224,6 +224,10 @@ void RegisterRoomFields(FieldRegistry& fields) {
         const NetworkMagnager* n = FindNetworkMagnager();
         return json(n ? n->PlayerCount() : 0);
     });
+    fields.Add("online.roomName", [] {
+        const NetworkMagnager* n = FindNetworkMagnager();
+        return json(n && n->InRoom() ? n->Client()->RoomName() : std::string());
+    });
     fields.Add("online.master", [] {
         const NetworkMagnager* n = FindNetworkMagnager();
         return json(n && n->IsMaster());

@@ -74,26 +74,27 @@ bool HeroController::HeldAloft() const {
 
 void HeroController::RemoveSkisItem(bool setAni) {
     M::useSkis = false;
-    M::RemoveModelUseItem(&Object(), "Skis");
-    skisNow_ = {};
+    DetachPowerUpModel(&Object(), "Skis");
+    // The board may come back as a spare: no stale hold on it may show it.
+    skisNow_ = skisHide_ = {};
     if (setAni) SetAniRemoveSkis();
 }
 
 void HeroController::RemovePowerItem() {
     M::usePower = false;
-    M::RemoveModelUseItem(&Object(), "ShoeLeft");
-    M::RemoveModelUseItem(&Object(), "ShoeRight");
+    DetachPowerUpModel(&Object(), "ShoeLeft");
+    DetachPowerUpModel(&Object(), "ShoeRight");
 }
 
 void HeroController::RemoveMagnetItem(bool setAni) {
     M::useMagnet = false;
-    M::RemoveModelUseItem(&Object(), "Magnet");
+    DetachPowerUpModel(&Object(), "Magnet");
     if (setAni) SetAniRemoveMagnet();
 }
 
 void HeroController::RemoveRocketItem(bool setAni) {
     M::useRocket = false;
-    M::RemoveModelUseItem(&Object(), "Rocket");
+    DetachPowerUpModel(&Object(), "Rocket");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
@@ -106,7 +107,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 
 void HeroController::RemoveCableItem(bool setAni) {
     M::useCable = false;
-    M::RemoveModelUseItem(&Object(), "Cable");
+    DetachPowerUpModel(&Object(), "Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
@@ -122,7 +123,7 @@ void HeroController::RemoveXPointItem() {
 void HeroController::RemoveProgress(TypeItems codeItem) { PanelShowUseItem::RemoveAll(codeItem, true); }
 
 void HeroController::ResetItemUse() {
-    for (const char* name : kPowerUpModels) M::RemoveModelUseItem(&Object(), name);
+    for (const char* name : kPowerUpModels) DetachPowerUpModel(&Object(), name);
     skisNow_ = skisHide_ = {};
     if (M::useXPoint) {
         M::xPointPlayer -= M::numberXpoint;
@@ -169,11 +170,11 @@ void HeroController::EndOtherFlights() {
     // Without their flags cleared a new flight's own effect would be undone with theirs.
     if (M::useCable) {
         M::useCable = false;
-        M::RemoveModelUseItem(&Object(), "Cable");
+        DetachPowerUpModel(&Object(), "Cable");
     }
     if (M::useRocket) {
         M::useRocket = false;
-        M::RemoveModelUseItem(&Object(), "Rocket");
+        DetachPowerUpModel(&Object(), "Rocket");
     }
 }
 
@@ -182,7 +183,7 @@ void HeroController::SetAniAddRocket() {
     HideBoardForFlight();
     if (M::useCable) {
         M::useCable = false;
-        M::RemoveModelUseItem(&Object(), "Cable");
+        DetachPowerUpModel(&Object(), "Cable");
     }
     M::useJumper = false;
     typeAniRun_ = M::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
@@ -194,7 +195,7 @@ void HeroController::SetAniAddCable() {
     HideBoardForFlight();
     if (M::useRocket) {
         M::useRocket = false;
-        M::RemoveModelUseItem(&Object(), "Rocket");
+        DetachPowerUpModel(&Object(), "Rocket");
     }
     M::useJumper = false;
     typeAniRun_ = M::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;

@@ -88,14 +88,44 @@ GameObject& LoadTemplate(World& world, const fs::path& file, GameObject& holder)
     return Instantiate(world, LoadPrefab(file), &holder);
 }
 
-// The copy keeps the template's child order, so the trees walk in step.
+// Copies of the models taken off a hero, kept hidden among the templates for
+// the next use of the same model, so a pickup makes no new objects.
+class PowerUpSpares : public Behaviour {
+public:
+    GameObject* TakeSpare(const GameObject& model) const {
+        for (const ObjectRef& ref : Object().Children()) {
+            GameObject* child = ref.Get();
+            const auto* add = child ? child->GetBehaviour<ItemAddHero>() : nullptr;
+            if (add && add->madeFrom == model.Ref()) return child;
+        }
+        return nullptr;
+    }
+};
+
+// The templates' holder keeps the spares.
+PowerUpSpares* SparesOf(const GameObject& model) {
+    const GameObject* holder = model.Parent();
+    return holder ? holder->GetBehaviour<PowerUpSpares>() : nullptr;
+}
+
+template <class T>
+T& Own(GameObject& object) {
+    auto* found = object.GetBehaviour<T>();
+    return found ? *found : object.AddBehaviour<T>();
+}
+
+// The template's looks on the copy, whose tree walks in step with it (the
+// copy keeps the template's child order): added to a new copy, put back on a
+// spare.
 void CopyLooks(const GameObject& from, GameObject& to) {
     if (const auto* mesh = from.GetBehaviour<MeshRenderer>()) {
-        auto& copy = to.AddBehaviour<MeshRenderer>(mesh->mesh, mesh->material);
+        auto& copy = Own<MeshRenderer>(to);
+        copy.mesh = mesh->mesh;
+        copy.material = mesh->material;
         copy.tint = mesh->tint;
     }
     if (const auto* e = from.GetBehaviour<ParticleEmitter>()) {
-        auto& copy = to.AddBehaviour<ParticleEmitter>();
+        auto& copy = Own<ParticleEmitter>(to);
         copy.ratePerSecond = e->ratePerSecond;
         copy.lifetime = e->lifetime;
         copy.startSize = e->startSize;
@@ -107,15 +137,40 @@ void CopyLooks(const GameObject& from, GameObject& to) {
         copy.emitting = e->emitting;
         copy.additive = e->additive;
         copy.maxParticles = e->maxParticles;
+        copy.Reset();
     }
     for (std::size_t i = 0; i < from.ChildCount() && i < to.ChildCount(); ++i)
         if (const GameObject* child = from.Child(i)) CopyLooks(*child, *to.Child(i));
     if (const auto* sparks = from.GetBehaviour<PlaySparksSkis>()) {
-        auto& copy = to.AddBehaviour<PlaySparksSkis>();
+        auto& copy = Own<PlaySparksSkis>(to);
         copy.burstTime = sparks->burstTime;
         copy.pathLeft = sparks->pathLeft;
         copy.pathRight = sparks->pathRight;
     }
+}
+
+// What the structural copy takes from the template, put back on a spare.
+void CopyPoses(const GameObject& from, GameObject& to) {
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    for (std::size_t i = 0; i < from.ChildCount() && i < to.ChildCount(); ++i)
+        if (const GameObject* child = from.Child(i)) CopyPoses(*child, *to.Child(i));
+    to.SetActive(from.ActiveSelf());
+}
+
+GameObject* ReuseSpare(GameObject& spare, GameObject* hero, std::string_view codeBody, const GameObject& model,
+                       const std::string& name) {
+    GameObject* holder = spare.Parent();
+    spare.GetWorld().Renew(spare);
+    CopyPoses(model, spare);
+    CopyLooks(model, spare);
+    spare.SetParent(nullptr, false);
+    if (GameObject* placed = M::PlaceModelUseItem(spare, hero, codeBody, &model, name, true)) return placed;
+    spare.SetParent(holder, false);
+    return nullptr;
 }
 
 struct Accessory {
@@ -140,12 +195,20 @@ void BuildPowerUps(World& world, const fs::path& contentDir, GameObject* camera)
     const fs::path items = contentDir / "items";
     GameObject& holder = world.Create("PowerUpTemplates");
     holder.SetActive(false);
+    holder.AddBehaviour<PowerUpSpares>();
     const Accessory accessories[] = {
         {"shoe_left.json", &M::itemShoeLeft}, {"shoe_right.json", &M::itemShoeRight},
         {"magnet.json", &M::itemMagnet},      {"rocket.json", &M::itemRocket},
         {"cable.json", &M::itemCable},
     };
-    for (const Accessory& a : accessories) *a.field = LoadTemplate(world, items / a.file, holder).Ref();
+    for (const Accessory& a : accessories) {
+        GameObject& model = LoadTemplate(world, items / a.file, holder);
+        *a.field = model.Ref();
+        // A spare from the start, so even the first pickup makes nothing.
+        GameObject& spare = CopyObjectTree(model, &holder);
+        CopyLooks(model, spare);
+        if (auto* add = spare.GetBehaviour<ItemAddHero>()) add->madeFrom = model.Ref();
+    }
     M::listSkisUse.clear();
     for (const CatalogueCode& board : ReadCatalogueCodes(contentDir).hoverboards)
         M::listSkisUse.push_back(LoadTemplate(world, BoardTemplateFile(contentDir, board.code), holder).Ref());
@@ -170,9 +233,24 @@ ObjectRef BoardTemplate(std::string_view code) {
 
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
                                const std::string& name) {
+    PowerUpSpares* spares = model ? SparesOf(*model) : nullptr;
+    if (GameObject* spare = spares ? spares->TakeSpare(*model) : nullptr)
+        return ReuseSpare(*spare, hero, codeBody, *model, name);
     GameObject* copy = M::SetModelUseItem(hero, codeBody, model, name, true);
-    if (copy && model) CopyLooks(*model, *copy);
+    if (!copy) return nullptr;
+    CopyLooks(*model, *copy);
+    if (auto* add = copy->GetBehaviour<ItemAddHero>()) add->madeFrom = model->Ref();
     return copy;
+}
+
+void DetachPowerUpModel(GameObject* hero, std::string_view name) {
+    GameObject* item = M::GetChildObject(hero, name);
+    if (!item) return;
+    const auto* add = item->GetBehaviour<ItemAddHero>();
+    const GameObject* model = add ? add->madeFrom.Get() : nullptr;
+    PowerUpSpares* spares = model ? SparesOf(*model) : nullptr;
+    if (spares) item->GetWorld().Park(item, &spares->Object());
+    else item->GetWorld().Destroy(item);
 }
 
 }  // namespace lw

@@ -29,8 +29,12 @@ inline constexpr std::string_view kFirstBoard = "001";
 ObjectRef BoardTemplate(std::string_view code);
 
 // Modules.SetModelUseItem, then the template's meshes, emitters and sparks
-// carried over to the copy, which the structural copy leaves out.
+// carried over to the copy, which the structural copy leaves out. A spare
+// of the same model, when there is one, is placed instead of a new copy.
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
                                const std::string& name);
+// Takes the copy named `name` off the hero at the end of the frame, as
+// Modules.RemoveModelUseItem does, keeping it as a spare of its model.
+void DetachPowerUpModel(GameObject* hero, std::string_view name);
 
 }  // namespace lw

@@ -9,6 +9,7 @@
 #include "engine/graphics/scene_graphics.h"
 #include "engine/scene_physics/scene_physics.h"
 #include "game/track/barrier.h"
+#include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
 #include "game/track/terrain_information.h"
 #include "game/track/track_layers.h"
@@ -94,7 +95,7 @@ GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) 
         GameObject& model = world.Create("Model", &coin);
         AddMesh(model, meshes.coin);
         item.meshShow = model.Ref();
-        coin.ReserveChildren(2);  // the shine parented to a coin in view
+        coin.ReserveChildren(1 + kCoinShines);  // its model and the shines
     }
     return row;
 }
@@ -116,7 +117,7 @@ GameObject& BuildItem(World& world, GameObject& parent, const ChunkPiece& p) {
         AddMesh(model, GetTrackMeshes().box, BoxTint(p.item));
     }
     item.meshShow = model.Ref();
-    o.ReserveChildren(2);  // the shine parented to an item in view
+    o.ReserveChildren(1 + kCoinShines);  // its model and the shines
     return o;
 }
 

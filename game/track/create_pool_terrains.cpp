@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/track/chunk_builder.h"
+#include "game/track/high_items_controller.h"
 #include "game/track/terrain_information.h"
 
 namespace lw {
@@ -40,6 +41,7 @@ void CreatePoolTerrains::FixedUpdate() {
         GameObject& chunk = BuildChunk(GetWorld(), *found, &Object());
         chunk.GetBehaviour<TerrainInformation>()->GetStart();
         chunk.SetActive(false);
+        chunk.ReserveChildren(chunk.ChildCount() + kMostSkyObjects);
         listTerrainNow_.push_back(chunk.Ref());
     } else {
         LogError("terrain pool: no template for chunk code \"" + code + "\"");

@@ -10,6 +10,13 @@
 
 namespace lw {
 
+// The most sky coins and pickups out at once; a flight may lay them all
+// into one chunk.
+inline constexpr std::size_t kMostSkyObjects = 30;
+// The coin shines; a finished one stays on the item it lit until it is
+// taken again, so an item may hold every one of them.
+inline constexpr std::size_t kCoinShines = 6;
+
 // A pooled pickup effect: a short burst of its particle emitter, with its sound.
 class ParticleBurst : public Behaviour {
 public:

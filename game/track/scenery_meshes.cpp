@@ -66,6 +66,59 @@ void AddPanel(Parts& into, const Vec3& centre, const Vec3& normal, float width, 
 
 Vec4 Shade(const Vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// The last building laid along one side of a chunk, nearest the camera of
+// those still to come.
+struct Row {
+    bool any = false;
+    float height = 0.0f;
+    float depth = 0.0f;  // away from the track
+};
+
+// A building's box beside the track, the face toward the camera cut back to
+// what can show. Behind a neighbour, across a gap of 0.4, only a strip by the
+// street, what rises above the neighbour and what reaches beyond its back
+// can be seen; the rest was the most shaded-over area of the scenery. A
+// margin of a unit keeps every view ray through the gap, from any camera
+// height, clear of the cut. The cut face keeps the box's side and top edges
+// whole, so it meets the faces beside it without cracks.
+void AddBuilding(Parts& m, Row& row, float side, const Vec3& size, const Vec3& centre, const Vec4& colour) {
+    constexpr float kMargin = 1.0f;
+    const float hiddenTop = row.any ? std::min(row.height, size.y) - kMargin : 0.0f;
+    const float hiddenOut = row.any ? std::min(row.depth, size.x) - kMargin : 0.0f;
+    row = {true, size.y, size.x};
+    MeshData box = MakeBox(size);
+    if (hiddenTop <= 0.0f || hiddenOut <= kMargin) {
+        AppendMesh(m.solids, box, At(centre), colour);
+        return;
+    }
+    std::vector<std::uint32_t> kept;
+    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3)
+        if (box.normals[box.indices[t]].z > -0.5f)
+            for (std::size_t k = 0; k < 3; ++k) kept.push_back(box.indices[t + k]);
+    box.indices = std::move(kept);
+    // The face as a U round the hidden part, in the box's own space: from the
+    // street (x0) outward (x3), from the ground up.
+    const Vec3 h = size * 0.5f;
+    const float x0 = -side * h.x, x1 = x0 + side * kMargin, x2 = x0 + side * hiddenOut, x3 = side * h.x;
+    const float cutY = -h.y + hiddenTop;
+    const Vec2 corners[] = {{x0, -h.y}, {x1, -h.y}, {x1, cutY}, {x2, cutY}, {x2, -h.y}, {x3, -h.y}, {x3, h.y}, {x0, h.y}};
+    const auto first = static_cast<std::uint32_t>(box.positions.size());
+    for (const Vec2& c : corners) {
+        box.positions.emplace_back(c.x, c.y, -h.z);
+        box.normals.emplace_back(0.0f, 0.0f, -1.0f);
+        box.colours.emplace_back(1.0f);
+        box.uvs.emplace_back(0.0f);
+    }
+    constexpr std::uint32_t kTriangles[][3] = {{0, 1, 2}, {0, 2, 7}, {7, 2, 3}, {7, 3, 6}, {3, 4, 5}, {3, 5, 6}};
+    for (const auto& t : kTriangles) {
+        const Vec2 a = corners[t[0]], b = corners[t[1]], c = corners[t[2]];
+        // Wound to face -z whichever way x runs.
+        const bool flip = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0.0f;
+        box.indices.insert(box.indices.end(), {first + t[0], first + (flip ? t[2] : t[1]), first + (flip ? t[1] : t[2])});
+    }
+    AppendMesh(m.solids, box, At(centre), colour);
+}
+
 // A grid of windows on the face of a building that looks at the track.
 void AddWindows(Parts& m, float faceX, float faceNormal, float z0, float z1, float bottom, float top,
                 float floorHeight, Dice& dice) {
@@ -90,14 +143,14 @@ const Vec4 kTownColours[] = {{0.66f, 0.33f, 0.25f, 1}, {0.75f, 0.45f, 0.3f, 1}, 
 const Vec4 kContainerColours[] = {{0.8f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.75f, 1}, {0.9f, 0.6f, 0.15f, 1},
                                   {0.25f, 0.6f, 0.35f, 1}};
 
-void CityBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
+void CityBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     const float depth = dice.Real(8.0f, 12.0f);
     const float height = dice.Real(9.0f, 26.0f);
     const Vec4 colour = kCityColours[dice.Int(0, 6)];
     const float inner = side * kStreetX;
     const float cx = inner + side * 0.5f * depth;
     const float zc = 0.5f * (z0 + z1), len = z1 - z0 - 0.4f;
-    AddBox(m, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
+    AddBuilding(m, row, side, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
     // The roof's rim and a box on it: water tank or lift room.
     AddBox(m, {depth + 0.4f, 0.5f, len + 0.4f}, {cx, height + 0.25f, zc}, Shade(colour, 0.7f));
     if (dice.Real(0.0f, 1.0f) < 0.7f)
@@ -108,7 +161,7 @@ void CityBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
     AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, 3.6f, height - 0.6f, 3.0f, dice);
 }
 
-void YardBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
+void YardBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     const float inner = side * kStreetX;
     const float zc = 0.5f * (z0 + z1), len = z1 - z0 - 0.4f;
     if (dice.Real(0.0f, 1.0f) < 0.45f) {
@@ -125,13 +178,14 @@ void YardBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
                              Shade(colour, 0.75f));
             }
         }
+        row = {};
         return;
     }
     const float depth = dice.Real(12.0f, 16.0f);
     const float height = dice.Real(6.0f, 10.0f);
     const Vec4 colour = dice.Real(0.0f, 1.0f) < 0.5f ? Vec4(0.62f, 0.64f, 0.66f, 1) : Vec4(0.72f, 0.66f, 0.52f, 1);
     const float cx = inner + side * 0.5f * depth;
-    AddBox(m, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
+    AddBuilding(m, row, side, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
     AddBox(m, {depth + 0.6f, 0.4f, len + 0.6f}, {cx, height + 0.2f, zc}, Shade(colour, 0.6f));
     // A wide door, a stripe along the wall and a row of high windows.
     AddPanel(m, {inner - side * 0.03f, 2.2f, zc}, {-side, 0, 0}, std::min(len * 0.5f, 6.0f), 4.4f,
@@ -140,14 +194,14 @@ void YardBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
     AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, height - 3.2f, height - 1.8f, 1.4f, dice);
 }
 
-void TownBlock(Parts& m, float side, float z0, float z1, Dice& dice) {
+void TownBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     const float depth = dice.Real(7.0f, 9.0f);
     const float height = dice.Real(8.0f, 13.0f);
     const Vec4 colour = kTownColours[dice.Int(0, 4)];
     const float inner = side * kStreetX;
     const float cx = inner + side * 0.5f * depth;
     const float zc = 0.5f * (z0 + z1), len = z1 - z0 - 0.3f;
-    AddBox(m, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
+    AddBuilding(m, row, side, {depth, height, len}, {cx, 0.5f * height, zc}, colour);
     // A pitched roof: a wedge rising away from the track, its ridge far side.
     const float roof = dice.Real(2.0f, 3.5f);
     const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(side * 90.0f), Vec3(0, 1, 0));
@@ -203,12 +257,13 @@ MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed) {
         SideWall(m, side, length, style);
         // Buildings edge to edge along the chunk; a chunk's last one ends at its end.
         float z = -0.5f * length;
+        Row row;  // the neighbour in the chunk before is not known: the first shows its whole front
         while (z < 0.5f * length - 2.0f) {
             const float next = std::min(z + dice.Real(6.0f, 13.0f), 0.5f * length);
             switch (style) {
-                case SceneryStyle::city: CityBlock(m, side, z, next, dice); break;
-                case SceneryStyle::yard: YardBlock(m, side, z, next, dice); break;
-                case SceneryStyle::town: TownBlock(m, side, z, next, dice); break;
+                case SceneryStyle::city: CityBlock(m, row, side, z, next, dice); break;
+                case SceneryStyle::yard: YardBlock(m, row, side, z, next, dice); break;
+                case SceneryStyle::town: TownBlock(m, row, side, z, next, dice); break;
             }
             z = next;
         }
@@ -241,8 +296,7 @@ MeshData BuildSky(float distance, float width) {
                                   -5.0f - float(c)}) *
                               glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(1, 0, 0)) *
                               glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.55f));
-            AppendMesh(m.details, MakeCylinder(size * dice.Real(0.6f, 1.0f), 0.1f, 10), disc,
-                       Vec4(0.97f, 0.98f, 1.0f, 1));
+            AppendMesh(m.details, MakeDisc(size * dice.Real(0.6f, 1.0f), 10), disc, Vec4(0.97f, 0.98f, 1.0f, 1));
         }
     }
     return m.Joined();

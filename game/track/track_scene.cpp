@@ -20,6 +20,7 @@ namespace {
 constexpr int kSkyCoins = 24;
 constexpr TypeItems kSkyPickups[] = {TypeItems::magnet, TypeItems::xpoint, TypeItems::sneaker, TypeItems::key,
                                      TypeItems::jetpack, TypeItems::magnet};
+static_assert(kSkyCoins + std::size(kSkyPickups) <= kMostSkyObjects);
 
 GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     GameObject& o = world.Create(type == TypeItems::coin ? "SkyCoin" : "SkyItem", &parent);
@@ -32,7 +33,7 @@ GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     const auto& meshes = GetTrackMeshes();
     model.AddBehaviour<MeshRenderer>(type == TypeItems::coin ? meshes.coin : meshes.box, Material{});
     item.meshShow = model.Ref();
-    o.ReserveChildren(2);  // the shine parented to an item in view
+    o.ReserveChildren(1 + kCoinShines);  // its model and the shines
     o.SetActive(false);
     return o;
 }
@@ -59,6 +60,7 @@ ObjectRef Effect(World& world, GameObject& parent, const char* name, const Burst
     emitter.lifetime = look.lifetime;
     emitter.ratePerSecond = 10.0f * float(particles);  // all of them within the burst's 0.1 s
     emitter.maxParticles = particles;
+    emitter.Reset();  // the burst's room taken at load
     auto& burst = o.AddBehaviour<ParticleBurst>();
     burst.audioPlay = sound;
     burst.duration = 0.1f;
@@ -131,7 +133,7 @@ TrackParts BuildTrack(World& world, const TrackContent& content, GameObject& mai
     auto& high = others->AddBehaviour<HighItemsController>();
     for (int i = 0; i < kSkyCoins; ++i) high.listCoins.push_back(SkyObject(world, *others, TypeItems::coin).Ref());
     for (TypeItems type : kSkyPickups) high.listItems.push_back(SkyObject(world, *others, type).Ref());
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < kCoinShines; ++i) {
         high.listParCoins.push_back(Effect(world, *others, "ParCoin", kCoinSparkle, ""));
         high.listParEatCoins.push_back(Effect(world, *others, "ParEatCoin", kCoinTaken, "eatCoin"));
     }

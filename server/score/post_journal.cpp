@@ -1,12 +1,17 @@
-// The journal's layout: a 16-byte header ("LWPJ", a version, the generation),
-// then per batch its payload's length and FNV-1a checksum and the payload:
-// the clock, the post count and each post's fields, little-endian.
+// The journal's layout, per stripe file: a 16-byte header ("LWPJ", a
+// version, zeros), then per batch its payload's length and FNV-1a checksum
+// and the payload: the generation, the batch's sequence number, the clock,
+// the post count and each post's fields, all
+// little-endian. Files are written full of zeros ahead of the batches, so a
+// sync writes data pages only and needs no metadata update.
 #include "server/score/post_journal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -15,11 +20,15 @@ namespace lw::score {
 namespace {
 
 constexpr char kMagic[4] = {'L', 'W', 'P', 'J'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kRecordHead = 12;  // length and checksum
 // Far above any batch the service makes; a larger length is corruption.
 constexpr std::uint32_t kMaxPayload = 64u << 20;
+// A new stripe's zeros, and how much a full one grows by at a time; each
+// growth makes that stripe's next sync update the file's size once.
+constexpr std::uint64_t kFirstBytes = 256u << 10;
+constexpr std::uint64_t kGrowBytes = 1u << 20;
 
 std::runtime_error Failure(const char* what, const std::filesystem::path& file) {
     return std::runtime_error(std::string(what) + " " + file.string() + ": " + std::strerror(errno));
@@ -73,22 +82,29 @@ private:
     bool ok_ = true;
 };
 
-std::string Encode(std::int64_t now, const std::vector<ScorePost>& posts) {
+std::string Encode(std::uint64_t generation, const JournalBatch& batch) {
     std::string payload;
-    PutInt(payload, static_cast<std::uint64_t>(now), 8);
-    PutInt(payload, posts.size(), 4);
-    for (const ScorePost& post : posts) {
+    PutInt(payload, generation, 8);
+    PutInt(payload, batch.sequence, 8);
+    PutInt(payload, static_cast<std::uint64_t>(batch.now), 8);
+    PutInt(payload, batch.posts.size(), 4);
+    for (const ScorePost& post : batch.posts) {
         for (const std::string* text :
              {&post.idUser, &post.name, &post.avatar, &post.country, &post.secretHash, &post.postKey}) {
             PutText(payload, *text);
         }
         for (std::uint32_t value : {post.score, post.win, post.lose, post.fail}) PutInt(payload, value, 4);
     }
-    return payload;
+    std::string record;
+    PutInt(record, payload.size(), 4);
+    PutInt(record, Checksum(payload.data(), payload.size()), 8);
+    return record + payload;
 }
 
-bool Decode(std::string_view payload, JournalBatch& batch) {
+bool Decode(std::string_view payload, std::uint64_t& generation, JournalBatch& batch) {
     Reader in(payload);
+    generation = in.Int(8);
+    batch.sequence = in.Int(8);
     batch.now = static_cast<std::int64_t>(in.Int(8));
     const std::uint64_t count = in.Int(4);
     for (std::uint64_t i = 0; i < count && in.Ok(); ++i) {
@@ -116,76 +132,152 @@ std::string ReadAll(int fd) {
     return data;
 }
 
-}  // namespace
-
-std::unique_ptr<PostJournal> PostJournal::Open(const std::filesystem::path& file) {
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) throw Failure("cannot open", file);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<PostJournal>(new PostJournal(fd, file));
-}
-
-PostJournal::PostJournal(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {
-    const std::string data = ReadAll(fd_);
-    bytes_ = data.size();
-    if (data.size() >= kHeaderSize && std::memcmp(data.data(), kMagic, 4) == 0) {
-        Reader header(std::string_view(data).substr(4, 12));
-        if (header.Int(4) == kVersion) generation_ = header.Int(8);
+void WriteAt(int fd, const char* data, std::size_t size, std::uint64_t at, const std::filesystem::path& file) {
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = pwrite(fd, data + written, size - written, static_cast<off_t>(at + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw Failure("cannot write", file);
+        written += static_cast<std::size_t>(n);
     }
 }
 
-PostJournal::~PostJournal() { close(fd_); }
-
-std::vector<JournalBatch> PostJournal::ReadBatches() const {
-    const std::string data = ReadAll(fd_);
-    std::vector<JournalBatch> batches;
-    if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, 4) != 0) return batches;
+// One stripe's batches of `generation`, in file order, up to the first that
+// is torn, corrupt or of another generation (left from an earlier one).
+void ReadStripe(const std::string& data, std::uint64_t generation, std::vector<JournalBatch>& batches) {
     std::size_t at = kHeaderSize;
-    while (data.size() - at >= kRecordHead) {
+    while (data.size() >= at && data.size() - at >= kRecordHead) {
         Reader head(std::string_view(data).substr(at, kRecordHead));
         const std::uint64_t size = head.Int(4);
         const std::uint64_t checksum = head.Int(8);
-        if (size > kMaxPayload || data.size() - at - kRecordHead < size) break;
+        if (size > kMaxPayload || data.size() - at - kRecordHead < size) return;
         const char* payload = data.data() + at + kRecordHead;
+        std::uint64_t batchGeneration = 0;
         JournalBatch batch;
-        if (Checksum(payload, size) != checksum || !Decode(std::string_view(payload, size), batch)) break;
+        if (Checksum(payload, size) != checksum || !Decode(std::string_view(payload, size), batchGeneration, batch)) return;
+        if (batchGeneration != generation) return;
         batches.push_back(std::move(batch));
         at += kRecordHead + size;
     }
+}
+
+}  // namespace
+
+std::unique_ptr<PostJournal> PostJournal::Open(const std::filesystem::path& base, std::size_t stripes) {
+    std::vector<Stripe> opened;
+    bool created = false;
+    const auto closeAll = [&] {
+        for (const Stripe& stripe : opened) close(stripe.fd);
+    };
+    for (std::size_t i = 0; i < std::max<std::size_t>(stripes, 1); ++i) {
+        Stripe stripe;
+        stripe.file = base.string() + "." + std::to_string(i);
+        stripe.fd = open(stripe.file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (stripe.fd < 0) {
+            const std::runtime_error error = Failure("cannot open", stripe.file);
+            closeAll();
+            throw error;
+        }
+        opened.push_back(stripe);
+        if (flock(stripe.fd, LOCK_EX | LOCK_NB) != 0) {
+            closeAll();
+            return nullptr;
+        }
+        struct stat info{};
+        fstat(stripe.fd, &info);
+        opened.back().allocated = static_cast<std::uint64_t>(info.st_size);
+        char header[kHeaderSize] = {};
+        // A file cut short or left all zeros by a crash while it was made is new.
+        if (pread(stripe.fd, header, kHeaderSize, 0) == static_cast<ssize_t>(kHeaderSize) &&
+            !std::all_of(header, header + kHeaderSize, [](char c) { return c == 0; })) {
+            Reader version(std::string_view(header + 4, 4));
+            if (std::memcmp(header, kMagic, 4) != 0 || version.Int(4) != kVersion) {
+                closeAll();
+                throw std::runtime_error("post journal " + stripe.file.string() +
+                                         " is not one this version reads: replay it with the version that wrote it");
+            }
+        } else {
+            created = true;
+            opened.back().allocated = 0;
+        }
+    }
+    std::unique_ptr<PostJournal> journal(new PostJournal(std::move(opened)));
+    if (created) {
+        for (Stripe& stripe : journal->stripes_) {
+            if (stripe.allocated > 0) continue;
+            std::string header(kMagic, 4);
+            PutInt(header, kVersion, 4);
+            header.resize(kHeaderSize, '\0');
+            WriteAt(stripe.fd, header.data(), header.size(), 0, stripe.file);
+            stripe.allocated = kHeaderSize;
+            journal->Grow(stripe, kFirstBytes);
+            if (fdatasync(stripe.fd) != 0) throw Failure("cannot sync", stripe.file);
+        }
+        // The new files' names must survive a crash as well as their zeros.
+        const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : ".";
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || fsync(dir) != 0) {
+            const std::runtime_error error = Failure("cannot sync", folder);
+            if (dir >= 0) close(dir);
+            throw error;
+        }
+        close(dir);
+    }
+    return journal;
+}
+
+PostJournal::PostJournal(std::vector<Stripe> stripes) : stripes_(std::move(stripes)) {
+    for (Stripe& stripe : stripes_) stripe.end = kHeaderSize;
+}
+
+PostJournal::~PostJournal() {
+    for (const Stripe& stripe : stripes_) close(stripe.fd);
+}
+
+std::vector<std::filesystem::path> PostJournal::Files() const {
+    std::vector<std::filesystem::path> files;
+    for (const Stripe& stripe : stripes_) files.push_back(stripe.file);
+    return files;
+}
+
+std::vector<JournalBatch> PostJournal::ReadBatches(std::uint64_t generation) const {
+    std::vector<JournalBatch> batches;
+    for (const Stripe& stripe : stripes_) ReadStripe(ReadAll(stripe.fd), generation, batches);
+    std::sort(batches.begin(), batches.end(),
+              [](const JournalBatch& a, const JournalBatch& b) { return a.sequence < b.sequence; });
     return batches;
 }
 
-void PostJournal::Append(std::int64_t now, const std::vector<ScorePost>& posts) {
-    const std::string payload = Encode(now, posts);
-    std::string record;
-    PutInt(record, payload.size(), 4);
-    PutInt(record, Checksum(payload.data(), payload.size()), 8);
-    record += payload;
-    std::size_t written = 0;
-    while (written < record.size()) {
-        const ssize_t n = write(fd_, record.data() + written, record.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw Failure("cannot write", file_);
-        written += static_cast<std::size_t>(n);
+void PostJournal::Append(std::size_t stripeIndex, std::int64_t now, const std::vector<ScorePost>& posts) {
+    Stripe& stripe = stripes_.at(stripeIndex);
+    JournalBatch batch{nextSequence_, now, posts};
+    const std::string record = Encode(generation_, batch);
+    if (stripe.end + record.size() > stripe.allocated) {
+        Grow(stripe, std::max(stripe.end + record.size(), stripe.allocated + kGrowBytes));
     }
+    WriteAt(stripe.fd, record.data(), record.size(), stripe.end, stripe.file);
+    stripe.end += record.size();
     bytes_ += record.size();
+    ++nextSequence_;
 }
 
-void PostJournal::Sync() const {
-    if (fdatasync(fd_) != 0) throw Failure("cannot sync", file_);
+void PostJournal::Sync(std::size_t stripe) const {
+    if (fdatasync(stripes_.at(stripe).fd) != 0) throw Failure("cannot sync", stripes_.at(stripe).file);
 }
 
 void PostJournal::Restart(std::uint64_t generation) {
-    if (ftruncate(fd_, 0) != 0) throw Failure("cannot empty", file_);
-    std::string header(kMagic, 4);
-    PutInt(header, kVersion, 4);
-    PutInt(header, generation, 8);
-    if (write(fd_, header.data(), header.size()) != static_cast<ssize_t>(header.size())) throw Failure("cannot write", file_);
     generation_ = generation;
-    bytes_ = header.size();
+    bytes_ = 0;
+    for (Stripe& stripe : stripes_) stripe.end = kHeaderSize;
+}
+
+void PostJournal::Grow(Stripe& stripe, std::uint64_t target) {
+    static const std::string zeros(kGrowBytes, '\0');
+    while (stripe.allocated < target) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), target - stripe.allocated));
+        WriteAt(stripe.fd, zeros.data(), chunk, stripe.allocated, stripe.file);
+        stripe.allocated += chunk;
+    }
 }
 
 }  // namespace lw::score

@@ -1,9 +1,10 @@
-// An append-only file of applied post batches, synced before their posts are
-// answered: a few hundred bytes per post on disk instead of the database
-// pages each post touches. The database commits rarely; the journal holds
-// what it has not committed yet and is replayed when the store opens.
+// Applied post batches kept on disk until the database commits them: a few
+// hundred bytes per post instead of the database pages each post touches.
+// The journal is split over stripe files that sync independently, so a batch
+// never waits for another batch's sync before its own can start.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,41 +16,56 @@
 namespace lw::score {
 
 struct JournalBatch {
-    std::int64_t now = 0;  // the clock the batch was applied with
+    std::uint64_t sequence = 0;  // the order batches were appended in, over all stripes
+    std::int64_t now = 0;        // the clock the batch was applied with
     std::vector<ScorePost> posts;
 };
 
 class PostJournal {
 public:
-    // Opens or creates `file` and locks it while open. Nothing when another
-    // process holds it; throws std::runtime_error when it cannot be opened.
-    static std::unique_ptr<PostJournal> Open(const std::filesystem::path& file);
+    // Opens or creates the stripe files "<base>.0" … "<base>.<stripes - 1>"
+    // and locks them while open. Nothing when another process holds one;
+    // throws std::runtime_error when one cannot be opened or was written by
+    // another version of the journal.
+    static std::unique_ptr<PostJournal> Open(const std::filesystem::path& base, std::size_t stripes);
     ~PostJournal();
     PostJournal(const PostJournal&) = delete;
     PostJournal& operator=(const PostJournal&) = delete;
 
-    // The generation the file was started with (0 for a new or unreadable
-    // file) and its whole batches, up to the first torn or corrupt one.
-    std::uint64_t Generation() const { return generation_; }
-    std::vector<JournalBatch> ReadBatches() const;
+    std::size_t Stripes() const { return stripes_.size(); }
+    std::vector<std::filesystem::path> Files() const;
 
-    // Writes one batch without syncing it. Throws std::runtime_error.
-    void Append(std::int64_t now, const std::vector<ScorePost>& posts);
-    // Makes every appended batch durable; may run beside Append on another
-    // thread. Throws std::runtime_error.
-    void Sync() const;
-    // Empties the file and starts `generation`, once the database holds
-    // every batch of the previous one.
+    // The whole batches of `generation` over all stripes, in the order they
+    // were appended; each stripe's are read up to its first torn or corrupt
+    // one. A batch whose stripe had not synced may be missing between them.
+    std::vector<JournalBatch> ReadBatches(std::uint64_t generation) const;
+
+    // Writes one batch of the current generation into `stripe` without
+    // syncing it. Throws std::runtime_error.
+    void Append(std::size_t stripe, std::int64_t now, const std::vector<ScorePost>& posts);
+    // Makes every batch appended to `stripe` durable; may run beside Append
+    // and beside the other stripes' syncs. Throws std::runtime_error.
+    void Sync(std::size_t stripe) const;
+    // Starts `generation` once the database holds every batch of the one
+    // before: its batches overwrite the old ones from each stripe's start.
     void Restart(std::uint64_t generation);
+    // Written in the current generation, over all stripes.
     std::uint64_t Bytes() const { return bytes_; }
-    const std::filesystem::path& File() const { return file_; }
 
 private:
-    PostJournal(int fd, std::filesystem::path file);
+    struct Stripe {
+        int fd = -1;
+        std::filesystem::path file;
+        std::uint64_t end = 0;        // where the next batch goes
+        std::uint64_t allocated = 0;  // bytes written to the file, zeros past `end`
+    };
 
-    int fd_ = -1;
-    std::filesystem::path file_;
+    explicit PostJournal(std::vector<Stripe> stripes);
+    void Grow(Stripe& stripe, std::uint64_t target);  // writes zeros up to `target` bytes
+
+    std::vector<Stripe> stripes_;
     std::uint64_t generation_ = 0;
+    std::uint64_t nextSequence_ = 0;
     std::uint64_t bytes_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // SQLite for a single machine and PostgreSQL for several server processes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,13 +37,17 @@ public:
     virtual std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) = 0;
 
     // The batcher's split of ApplyPosts: the outcomes hold for this process
-    // at once but are on disk only when a SyncPosts that began after the call
-    // returns. SyncPosts may run on another thread beside the other calls;
-    // CommitPosts lets other processes see what was applied.
-    virtual std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts) {
+    // at once but are on disk only when a SyncPosts of the same stripe that
+    // began after the call returns. Stripes sync independently, beside each
+    // other and beside the other calls. A post's outcome depends on the
+    // batches applied before it, so it may be answered only once they are on
+    // disk too: after a crash they apply again in the same order. CommitPosts
+    // lets other processes see what was applied.
+    virtual std::size_t PostStripes() const { return 1; }
+    virtual std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t /*stripe*/) {
         return ApplyPosts(posts);
     }
-    virtual void SyncPosts() {}
+    virtual void SyncPosts(std::size_t /*stripe*/) {}
     virtual void CommitPosts() {}
 
     // At most `limit` rows, best first. `country` counts for country lists only.

@@ -4,11 +4,14 @@
 // own; one left by a store that ended without committing is replayed.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "server/score/post_journal.h"
 #include "server/score/score_store.h"
@@ -19,10 +22,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A commit writes and syncs every page the transaction touched, once for all
-// the posts of a few seconds; its flush also slows the journal's syncs, so
-// it should come rarely. At most this much journal is replayed after a crash.
-constexpr auto kCommitEvery = std::chrono::seconds(5);
+// the posts since the last one, while no batch applies; its flush also slows
+// the journal's syncs. Under load a few seconds of posts touch nearly every
+// page, so it should come rarely. At most this much journal is replayed after
+// a crash (some seconds of applying).
+constexpr auto kCommitEvery = std::chrono::seconds(20);
 constexpr std::uint64_t kJournalBytes = 64u << 20;
+// Batches that find every stripe syncing wait for the first one free.
+constexpr std::size_t kJournalStripes = 8;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players (
@@ -67,8 +74,8 @@ constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 // The WHERE clause refuses the update of an id bound to another secret (or
 // posted without one), in the same statement that would change it. The
 // indexed columns change in statements of their own, run only for an
-// accepted post and writing only when a value moves: most posts then leave
-// the indexes alone.
+// accepted post whose values move them (the upsert returns the row's best
+// score and country): most posts then leave the indexes alone.
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
 VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7)
@@ -76,6 +83,7 @@ ON CONFLICT (id) DO UPDATE SET
     name = excluded.name, avatar = excluded.avatar, fail = players.fail + excluded.fail,
     secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
 WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
+RETURNING score, country
 )";
 constexpr const char* kRank =
     "UPDATE players SET score = MAX(score, ?2), country = ?3 WHERE id = ?1 AND (score < ?2 OR country <> ?3)";
@@ -156,7 +164,7 @@ public:
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         const std::string prefix = file.filename().string() + "-posts-";
         journalName_ = prefix + RandomName();
-        journal_ = PostJournal::Open(folder / journalName_);
+        journal_ = PostJournal::Open(folder / journalName_, kJournalStripes);
         if (!journal_) throw std::runtime_error("post journal " + journalName_ + " is in use");
         std::lock_guard lock(mutex_);
         Begin();
@@ -164,10 +172,10 @@ public:
             std::vector<std::unique_ptr<PostJournal>> replayed = ReplayLeftJournals(folder, prefix);
             Run(addJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
             Commit();
-            for (const auto& left : replayed) std::filesystem::remove(left->File());
+            for (const auto& left : replayed) RemoveFiles(*left);
         } catch (...) {
             Rollback();
-            std::filesystem::remove(journal_->File());
+            RemoveFiles(*journal_);
             throw;
         }
     }
@@ -181,7 +189,7 @@ public:
             Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
             db_.Exec("COMMIT");
             open_ = false;
-            std::filesystem::remove(journal_->File());
+            RemoveFiles(*journal_);
         } catch (const std::exception& e) {
             Rollback();
             std::fprintf(stderr, "laneway-score: closing the store: %s\n", e.what());
@@ -189,21 +197,21 @@ public:
     }
 
     std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
-        std::vector<PostOutcome> outcomes = ApplyPostsUnsynced(posts);
+        std::vector<PostOutcome> outcomes = ApplyPostsUnsynced(posts, 0);
         CommitPosts();
         return outcomes;
     }
 
-    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts) override {
+    std::size_t PostStripes() const override { return journal_->Stripes(); }
+
+    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t stripe) override {
         std::lock_guard lock(mutex_);
         if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
-        // A journal whose restart failed is started again before it takes a batch.
-        if (journal_->Generation() != generation_) journal_->Restart(generation_);
         if (!open_) Begin();
         const std::int64_t now = WallSeconds();
         try {
             std::vector<PostOutcome> outcomes = ApplyBatch(posts, now);
-            journal_->Append(now, posts);
+            journal_->Append(stripe, now, posts);
             return outcomes;
         } catch (...) {
             Restore();
@@ -211,7 +219,7 @@ public:
         }
     }
 
-    void SyncPosts() override { journal_->Sync(); }
+    void SyncPosts(std::size_t stripe) override { journal_->Sync(stripe); }
 
     void CommitPosts() override {
         std::lock_guard lock(mutex_);
@@ -273,12 +281,7 @@ private:
         }
         open_ = false;
         ++generation_;
-        try {
-            journal_->Restart(generation_);
-        } catch (const std::runtime_error& e) {
-            // Its old generation is never replayed; the next batch tries again.
-            std::fprintf(stderr, "laneway-score: %s\n", e.what());
-        }
+        journal_->Restart(generation_);
     }
 
     // After a failed write the transaction is rolled back and the journal's
@@ -286,32 +289,51 @@ private:
     void Restore() {
         Rollback();
         Begin();
-        for (const JournalBatch& batch : journal_->ReadBatches()) ApplyBatch(batch.posts, batch.now);
+        for (const JournalBatch& batch : journal_->ReadBatches(generation_)) ApplyBatch(batch.posts, batch.now);
     }
 
     // Applies the batches of journals whose stores ended without committing
     // them, and forgets those journals; they are removed after the commit.
     std::vector<std::unique_ptr<PostJournal>> ReplayLeftJournals(const std::filesystem::path& folder,
                                                                  const std::string& prefix) {
-        std::vector<std::unique_ptr<PostJournal>> replayed;
+        std::map<std::string, std::size_t> stripes;  // by journal name
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (!name.starts_with(prefix) || name == journalName_) continue;
-            std::unique_ptr<PostJournal> left = PostJournal::Open(entry.path());
+            const std::string file = entry.path().filename().string();
+            if (!file.starts_with(prefix)) continue;
+            const std::size_t dot = file.rfind('.');
+            const std::string index = dot == std::string::npos ? "" : file.substr(dot + 1);
+            if (dot < prefix.size() || index.empty() || index.size() > 4 ||
+                index.find_first_not_of("0123456789") != std::string::npos) {
+                throw std::runtime_error("post journal " + file +
+                                         " is not one this version reads: replay it with the version that wrote it");
+            }
+            const std::string name = file.substr(0, dot);
+            if (name == journalName_) continue;
+            std::size_t& count = stripes[name];
+            count = std::max<std::size_t>(count, std::stoul(index) + 1);
+        }
+        std::vector<std::unique_ptr<PostJournal>> replayed;
+        for (const auto& found : stripes) {
+            const std::string& name = found.first;
+            std::unique_ptr<PostJournal> left = PostJournal::Open(folder / name, found.second);
             if (!left) continue;  // its store is still open
-            std::int64_t generation = -1;
             sqlite3_stmt* find = findJournal_.get();
             sqlite3_reset(find);
             BindText(find, 1, name);
-            if (sqlite3_step(find) == SQLITE_ROW) generation = sqlite3_column_int64(find, 0);
+            const bool listed = sqlite3_step(find) == SQLITE_ROW;
+            const auto generation = listed ? static_cast<std::uint64_t>(sqlite3_column_int64(find, 0)) : 0;
             sqlite3_reset(find);
-            if (generation == static_cast<std::int64_t>(left->Generation())) {
-                for (const JournalBatch& batch : left->ReadBatches()) ApplyBatch(batch.posts, batch.now);
+            if (listed) {
+                for (const JournalBatch& batch : left->ReadBatches(generation)) ApplyBatch(batch.posts, batch.now);
             }
             Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, name); });
             replayed.push_back(std::move(left));
         }
         return replayed;
+    }
+
+    static void RemoveFiles(const PostJournal& journal) {
+        for (const std::filesystem::path& file : journal.Files()) std::filesystem::remove(file);
     }
 
     std::vector<PostOutcome> ApplyBatch(const std::vector<ScorePost>& posts, std::int64_t now) {
@@ -346,25 +368,38 @@ private:
 
     PostOutcome Upsert(const ScorePost& post) {
         const auto bindId = [&](sqlite3_stmt* stmt) { BindText(stmt, 1, post.idUser); };
-        const int changed = Run(upsert_.get(), [&](sqlite3_stmt* stmt) {
-            bindId(stmt);
-            BindText(stmt, 2, post.name);
-            BindText(stmt, 3, post.avatar);
-            BindText(stmt, 4, post.country);
-            sqlite3_bind_int64(stmt, 5, post.score);
-            sqlite3_bind_int64(stmt, 6, post.fail);
-            if (post.secretHash.empty()) {
-                sqlite3_bind_null(stmt, 7);
-            } else {
-                BindText(stmt, 7, post.secretHash);
-            }
-        });
-        if (changed != 1) return PostOutcome::Refused;
-        Run(rank_.get(), [&](sqlite3_stmt* stmt) {
-            bindId(stmt);
-            sqlite3_bind_int64(stmt, 2, post.score);
-            BindText(stmt, 3, post.country);
-        });
+        sqlite3_stmt* upsert = upsert_.get();
+        sqlite3_reset(upsert);
+        bindId(upsert);
+        BindText(upsert, 2, post.name);
+        BindText(upsert, 3, post.avatar);
+        BindText(upsert, 4, post.country);
+        sqlite3_bind_int64(upsert, 5, post.score);
+        sqlite3_bind_int64(upsert, 6, post.fail);
+        if (post.secretHash.empty()) {
+            sqlite3_bind_null(upsert, 7);
+        } else {
+            BindText(upsert, 7, post.secretHash);
+        }
+        int rc = sqlite3_step(upsert);
+        const bool stored = rc == SQLITE_ROW;
+        bool moves = false;
+        if (stored) {
+            const std::string_view country(reinterpret_cast<const char*>(sqlite3_column_text(upsert, 1)),
+                                           static_cast<std::size_t>(sqlite3_column_bytes(upsert, 1)));
+            moves = sqlite3_column_int64(upsert, 0) < post.score || country != post.country;
+            rc = sqlite3_step(upsert);
+        }
+        sqlite3_reset(upsert);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite write: ") + sqlite3_errmsg(db_.db));
+        if (!stored) return PostOutcome::Refused;
+        if (moves) {
+            Run(rank_.get(), [&](sqlite3_stmt* stmt) {
+                bindId(stmt);
+                sqlite3_bind_int64(stmt, 2, post.score);
+                BindText(stmt, 3, post.country);
+            });
+        }
         if (post.win > 0 || post.lose > 0) {
             Run(addRaces_.get(), [&](sqlite3_stmt* stmt) {
                 bindId(stmt);

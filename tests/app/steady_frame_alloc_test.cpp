@@ -1,6 +1,7 @@
 // A steady frame of a run allocates nothing: the booted game, headless, with
-// the built-in player on the real track, warmed up, then a minute of play
-// with every global operator new counted frame by frame.
+// the built-in player on the real track (pickups and power-ups, no
+// tutorial), warmed up, then a minute of play with every global operator new
+// counted frame by frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,11 @@ namespace lw {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool PowerUpOn() {
+    using M = Modules;
+    return M::usePower || M::useMagnet || M::useRocket || M::useJumper || M::useXPoint || M::useSkis;
+}
 
 TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
     const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-" + std::to_string(::getpid()));
@@ -32,15 +38,21 @@ TEST(SteadyFrameAllocationTest, AMinuteOfAutoplayAllocatesNothing) {
         // other frame must allocate nothing.
         constexpr int kCounted = 3600;
         long allocations = 0;
-        int framesThatAllocated = 0;
+        int framesThatAllocated = 0, framesWithPowerUp = 0;
+        const int coinsBefore = Modules::coinPlayer;
         for (int i = 0; i < kCounted; ++i) {
             const long before = test::HeapAllocations();
             runtime.Frame(kFrameSeconds);
             const long made = test::HeapAllocations() - before;
             allocations += made;
             framesThatAllocated += made > 0;
+            framesWithPowerUp += PowerUpOn();
         }
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
+        // The real run, not the tutorial's, which hides every pickup.
+        EXPECT_EQ(Modules::gameGuide, "NO");
+        EXPECT_GT(Modules::coinPlayer, coinsBefore) << "no coin taken in the counted minute";
+        EXPECT_GT(framesWithPowerUp, 0) << "no power-up on in the counted minute";
         EXPECT_LE(framesThatAllocated, 2) << allocations << " allocations in " << framesThatAllocated << " of "
                                           << kCounted << " frames";
     }

@@ -93,6 +93,62 @@ TEST(World, AwakeWaitsForFirstActivation) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable"}));
 }
 
+TEST(World, AParkedObjectPlaysOutItsFrameThenRestsUnderItsHolder) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& holder = world.Create("holder");
+    holder.SetActive(false);
+    GameObject& hero = world.Create("hero");
+    GameObject& spare = world.Create("spare", &hero);
+    spare.AddBehaviour<Recorder>(&log, "s");
+    world.Step(kFrame);
+    log.clear();
+
+    world.Park(&spare, &holder);
+    EXPECT_EQ(spare.Parent(), &hero) << "it stays in play until the end of the frame, as a destroyed one would";
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:update", "s:disable"}));
+    EXPECT_EQ(spare.Parent(), &holder);
+    EXPECT_TRUE(hero.Children().empty());
+    EXPECT_TRUE(spare.Ref()) << "kept, not destroyed";
+
+    // With its holder gone first, a parked object is destroyed instead.
+    GameObject& other = world.Create("other", &hero);
+    const ObjectRef otherRef = other.Ref();
+    world.Park(&other, &holder);
+    world.Destroy(&holder);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_FALSE(otherRef);
+}
+
+TEST(World, ARenewedBehaviourStartsAgainAndRunsAfterThoseMadeBeforeIt) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& holder = world.Create("holder");
+    holder.SetActive(false);
+    GameObject& spare = world.Create("spare");
+    auto& renewed = spare.AddBehaviour<Recorder>(&log, "s");
+    renewed.BindMethod("stale", [&log] { log.push_back("s:stale"); });
+    world.Create("child", &spare).AddBehaviour<Recorder>(&log, "c");
+    world.Step(kFrame);
+    world.Create("later").AddBehaviour<Recorder>(&log, "l");
+    world.Step(kFrame);
+    spare.SetParent(&holder, false);
+    world.Step(kFrame);
+    log.clear();
+
+    renewed.Invoke("stale", 0.0);
+    world.Renew(spare);
+    spare.SetParent(nullptr, false);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    // Not awoken again but enabled and started again, then run after "l", in
+    // the order they were first made in; the timer set before is gone.
+    EXPECT_EQ(log, (std::vector<std::string>{"s:enable", "c:enable", "s:start", "c:start", "l:update", "s:update",
+                                             "c:update", "l:update", "s:update", "c:update"}));
+}
+
 TEST(World, TransformsFollowParents) {
     World world;
     GameObject& parent = world.Create("parent");

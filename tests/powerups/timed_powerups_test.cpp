@@ -1,6 +1,7 @@
 // Timed power-ups on a real hero: each starts on pickup, lasts a duration in
 // its range, restarts on a second pickup, pauses as its kind says, and ends
 // with its model; the flights replace each other.
+#include "engine/graphics/scene_graphics.h"
 #include "tests/powerups/powerups_fixture.h"
 
 namespace lw::test {
@@ -80,6 +81,59 @@ TEST_F(PowerUpTest, ASecondPickupRestartsThePanelAndAttachesNothingMore) {
     for (const ObjectRef& bone : M::GetChildObject(&hero_->Object(), "HandR")->Children())
         magnets += bone && bone->Name() == "Magnet";
     EXPECT_EQ(magnets, 1);
+}
+
+void CollectEmitters(GameObject& o, std::vector<ParticleEmitter*>& out) {
+    if (auto* e = o.GetBehaviour<ParticleEmitter>()) out.push_back(e);
+    for (const ObjectRef& child : o.Children())
+        if (GameObject* c = child.Get()) CollectEmitters(*c, out);
+}
+
+// A model taken off comes back for the next pickup as a new copy would: no
+// objects are made, it sits where the first one sat, and nothing done to it
+// while worn (its emitters stopped, its scale changed) carries over.
+TEST_F(PowerUpTest, ModelsComeBackForTheNextPickupAsTheyFirstCame) {
+    struct Use {
+        TypeItems item;
+        const char* model;
+        bool* flag;
+    };
+    for (const Use& use : {Use{TypeItems::sneaker, "ShoeRight", &M::usePower}, Use{TypeItems::magnet, "Magnet", &M::useMagnet},
+                           Use{TypeItems::jetpack, "Rocket", &M::useRocket}, Use{TypeItems::hoverbike, "Cable", &M::useCable}}) {
+        SCOPED_TRACE(use.model);
+        std::size_t objects = 0;  // after the first round, which may build its timer panel
+        Vec3 firstPosition{0.0f}, firstScale{0.0f};
+        std::vector<bool> firstEmitting;
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            GameObject& item = PlaceItem(use.item);
+            Frames(3);
+            world_.Destroy(&item);
+            GameObject* model = M::GetChildObject(&hero_->Object(), use.model);
+            ASSERT_NE(model, nullptr);
+            std::vector<ParticleEmitter*> emitters;
+            CollectEmitters(*model, emitters);
+            std::vector<bool> emitting;
+            for (ParticleEmitter* e : emitters) {
+                emitting.push_back(e->emitting);
+                e->emitting = !e->emitting;
+            }
+            if (round == 0) {
+                firstPosition = model->LocalPosition();
+                firstScale = model->LocalScale();
+                firstEmitting = emitting;
+            }
+            EXPECT_EQ(model->LocalPosition(), firstPosition);
+            EXPECT_EQ(model->LocalScale(), firstScale);
+            EXPECT_EQ(emitting, firstEmitting);
+            model->SetLocalScale(model->LocalScale() * 2.0f);
+            ASSERT_GT(FramesUntil([&] { return !*use.flag; }, 60 * 60), 0);
+            Frames(2);
+            EXPECT_FALSE(HasModel(use.model)) << "a spare is not found on the hero";
+            if (round == 0) objects = world_.ObjectCount();
+            EXPECT_EQ(world_.ObjectCount(), objects);
+        }
+    }
 }
 
 TEST_F(PowerUpTest, MultiplierDoublesOnceAndDropsByWhatItAdded) {

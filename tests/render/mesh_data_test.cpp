@@ -82,12 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"cylinder", [] { return MakeCylinder(1.0f, 2.0f, 64); }, 2 * 65 + 2 * 66, 4 * 64, {1, 1, 1}, 2.0f * kPi, 0.02f},
         Shape{"sphere", [] { return MakeSphere(1.0f, 48, 32); }, 49 * 33, 2 * 48 * 32 - 2 * 48, {1, 1, 1},
               4.0f / 3.0f * kPi, 0.05f},
+        Shape{"disc", [] { return MakeDisc(1.0f, 64); }, 66, 64, {1, 0, 1}, 0.0f, 0.0f},
         Shape{"plane", [] { return MakePlane({4, 2}); }, 4, 2, {2, 0, 1}, 0.0f, 0.0f},
         Shape{"quad", [] { return MakeQuad({4, 2}); }, 4, 2, {2, 1, 0}, 0.0f, 0.0f}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshBuilderTest, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_EQ(MakePlane({1, 1}).normals[0], Vec3(0, 1, 0));
+    EXPECT_EQ(MakeDisc(1.0f).normals[0], Vec3(0, 1, 0));
     EXPECT_EQ(MakeQuad({1, 1}).normals[0], Vec3(0, 0, -1));
 }
 

@@ -1,5 +1,5 @@
-// 2D overlay geometry: quad texture mapping, radial fills and the grouping
-// of texture runs into draw batches.
+// 2D overlay geometry: quad texture mapping, radial fills and the runs of
+// one texture that each become a draw call.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,45 +93,6 @@ TEST(OverlayTest, ConsecutiveSameTextureShapesShareARun) {
     EXPECT_EQ(o.Runs()[0].indexCount, 12u);
     EXPECT_EQ(o.Runs()[1].firstIndex, 12u);
     EXPECT_EQ(o.Runs()[2].firstIndex, o.Runs()[1].firstIndex + o.Runs()[1].indexCount);
-}
-
-std::vector<OverlayRun> RunsOf(std::initializer_list<std::uint32_t> textureIds) {
-    std::vector<OverlayRun> runs;
-    std::uint32_t first = 0;
-    for (std::uint32_t id : textureIds) {
-        runs.push_back({TextureHandle{id, 1}, first, 6});
-        first += 6;
-    }
-    return runs;
-}
-
-TEST(GroupRunsTest, FewDrawCallsWithoutReordering) {
-    struct Case {
-        const char* what;
-        std::vector<OverlayRun> runs;
-        std::vector<std::size_t> batchSizes;  // runs per batch, in order
-    };
-    const Case cases[] = {
-        {"nothing", {}, {}},
-        {"images and text interleaved", RunsOf({1, 2, 1, 2, 1, 2, 3, 1}), {8}},
-        {"eight textures fit one call", RunsOf({1, 2, 3, 4, 5, 6, 7, 8, 1}), {9}},
-        {"a ninth texture starts a new call", RunsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 1}), {8, 2}},
-    };
-    for (const Case& c : cases) {
-        const std::vector<OverlayBatch> batches = GroupRuns(c.runs, 8);
-        ASSERT_EQ(batches.size(), c.batchSizes.size()) << c.what;
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < batches.size(); ++i) {
-            const OverlayBatch& b = batches[i];
-            EXPECT_EQ(b.firstRun, next) << c.what << ": batches must follow submission order";
-            EXPECT_EQ(b.runCount, c.batchSizes[i]) << c.what;
-            EXPECT_LE(b.textures.size(), 8u);
-            for (std::size_t k = 0; k < b.runCount; ++k)
-                EXPECT_EQ(b.textures[static_cast<std::size_t>(b.runUnits[k])], c.runs[b.firstRun + k].texture)
-                    << c.what << ": run " << b.firstRun + k << " samples the wrong unit";
-            next += b.runCount;
-        }
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The GL renderer, drawn into render targets and read back: orientation and
-// handedness, culling, fog, texture updates, stale handles and draw counts.
+// handedness, culling, fog, texture updates, stale handles, instancing and
+// draw counts.
 // Needs a display (the CI runs it under Xvfb); skipped without one.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(RendererTest, BackFacesAreCulledAndMirroredModelsStayVisible) {
     }
 }
 
-TEST_F(RendererTest, LinearFogByDistanceSparesUnlitMeshes) {
+TEST_F(RendererTest, LinearFogByDepthSparesUnlitMeshes) {
     const MeshHandle quad = renderer_->CreateMesh(MakeQuad({100, 100}));
     frame_.fog = {true, {0, 0, 1}, 10.0f, 30.0f};
     // Full light on the quad's front and no ambient: lit red stays red before the fog.
@@ -162,22 +163,27 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
     struct Case {
         const char* what;
         Vec3 at;
-        bool bent;  // a bent world can bring sideways meshes into view
+        float xBend;  // bends the world when not 0
         int drawn;
     };
+    // A bend of -1 moves a point at depth 10 by 100 to the left.
     const Case cases[] = {
-        {"ahead", {0, 0, 10}, false, 1},
-        {"behind the camera", {0, 0, -10}, false, 0},
-        {"far to the side", {100, 0, 10}, false, 0},
-        {"far to the side of a bent world", {100, 0, 10}, true, 1},
-        {"behind the camera of a bent world", {0, 0, -10}, true, 0},
-        {"straddling the near plane", {0, 0, 0.5f}, false, 1},
+        {"ahead", {0, 0, 10}, 0.0f, 1},
+        {"behind the camera", {0, 0, -10}, 0.0f, 0},
+        {"far to the side", {100, 0, 10}, 0.0f, 0},
+        {"far to the side of a world bent toward it", {100, 0, 10}, -1.0f, 1},
+        {"far to the side of a world bent a little", {100, 0, 10}, -0.01f, 0},
+        {"behind the camera of a bent world", {0, 0, -10}, -1.0f, 0},
+        {"straddling the near plane", {0, 0, 0.5f}, 0.0f, 1},
     };
     for (const Case& c : cases) {
         frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
-        frame_.bend.enabled = c.bent;
-        Draw();
+        frame_.bend = {c.xBend != 0.0f, c.xBend, 0.0f, 0.0f, 0.0f};
+        const Image img = Draw();
         EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
+        if (c.drawn && c.xBend != 0.0f) {
+            EXPECT_GT(PixelAt(img, 32, 32).r, 200) << c.what << ": drawn but not bent into the centre";
+        }
     }
 }
 
@@ -248,19 +254,45 @@ TEST_F(RendererTest, StaleHandlesAreRefused) {
     EXPECT_THROW(renderer_->CreateMesh(MeshData{{{0, 0, 0}}, {}, {}, {}, {0, 0, 1}}), std::invalid_argument);
 }
 
-TEST_F(RendererTest, CountsDrawCallsAndBatchesTheOverlay) {
+TEST_F(RendererTest, CountsDrawCallsOfInstancedMeshesOverlayRunsAndParticles) {
     const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({1, 1}));
     for (int i = 0; i < 3; ++i)
         frame_.meshes.push_back(Unlit(box, Vec4(1), glm::translate(Mat4(1.0f), Vec3(i, 0, 8))));
+    frame_.meshes.push_back(Unlit(quad, Vec4(1), glm::translate(Mat4(1.0f), Vec3(-1, 0, 8))));
     const std::vector<std::uint8_t> px(4, 255);
     const TextureHandle a = renderer_->CreateTexture(1, 1, TextureFormat::Rgba8, px);
     const TextureHandle b = renderer_->CreateTexture(1, 1, TextureFormat::R8, std::span(px).first(1));
-    for (int i = 0; i < 20; ++i) frame_.overlay.AddQuad(i % 2 ? a : b, {float(i), 0, 2, 2}, Vec4(1));
+    for (int i = 0; i < 21; ++i) frame_.overlay.AddQuad(i < 10 || i == 20 ? a : b, {float(i), 0, 2, 2}, Vec4(1));
     frame_.particles.push_back({{}, false, {Particle{{0, 0, 5}, 1, Vec4(1)}}});
     Draw();
-    EXPECT_EQ(stats_.meshesDrawn, 3);
-    EXPECT_EQ(stats_.overlayBatches, 1);
-    EXPECT_EQ(stats_.drawCalls, 3 + 1 + 1);
+    EXPECT_EQ(stats_.meshesDrawn, 4);
+    EXPECT_EQ(stats_.overlayBatches, 3) << "one call per run of one texture";
+    EXPECT_EQ(stats_.drawCalls, 2 + 3 + 1);
+}
+
+// Draws sharing a call each keep their own place and colour, however many
+// calls a mesh needs.
+TEST_F(RendererTest, InstancedDrawsKeepTheirOwnPlaceAndColour) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));
+    struct Case {
+        int copies;  // all but the last stacked at the centre, nearest red
+        int calls;
+    };
+    for (const Case c : {Case{2, 1}, Case{70, 2}}) {
+        frame_.meshes.clear();
+        for (int i = 0; i + 1 < c.copies; ++i) {
+            const Vec4 colour = i == 0 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 1);
+            frame_.meshes.push_back(Unlit(box, colour, glm::translate(Mat4(1.0f), Vec3(0, 0, 8.0f + 0.1f * float(i)))));
+        }
+        // The farthest goes out last, in the last call.
+        frame_.meshes.push_back(Unlit(box, {0, 1, 0, 1}, glm::translate(Mat4(1.0f), Vec3(4, 0, 20))));
+        const Image img = Draw();
+        EXPECT_EQ(stats_.drawCalls, c.calls) << c.copies << " copies";
+        EXPECT_EQ(stats_.meshesDrawn, c.copies);
+        EXPECT_TRUE(Near(PixelAt(img, 32, 32), {255, 0, 0, 255})) << c.copies << " copies, nearest: " << Show(PixelAt(img, 32, 32));
+        EXPECT_TRUE(Near(PixelAt(img, 43, 32), {0, 255, 0, 255})) << c.copies << " copies, last: " << Show(PixelAt(img, 43, 32));
+    }
 }
 
 TEST_F(RendererTest, WindowFrameIsLetterboxedWithBlackBars) {

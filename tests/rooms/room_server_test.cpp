@@ -117,6 +117,30 @@ TEST_F(RoomServerTest, RandomJoinFailsThenTheSecondPlayerMeetsTheCreator) {
     EXPECT_EQ(arrived[0].id, b);
 }
 
+// The quick match relies on this order to decide which of two waiting
+// players moves, so it must survive rooms going away.
+TEST_F(RoomServerTest, TheListAndRandomJoinsGoOldestFirst) {
+    const PeerId zed = Greeted("Z"), alpha = Greeted("A"), mid = Greeted("M"), lister = Greeted("L");
+    Plain(zed, MessageType::CreateRoom, "Zed");
+    Plain(alpha, MessageType::CreateRoom, "Alpha");
+    Plain(mid, MessageType::CreateRoom, "Mid");
+    const auto names = [&] {
+        net.Take(lister);
+        Plain(lister, MessageType::ListRooms);
+        std::vector<std::string> listed;
+        for (const auto& m : net.Take(lister))
+            for (const auto& room : m.rooms) listed.push_back(room.name);
+        return listed;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zed", "Alpha", "Mid"}));
+    Plain(zed, MessageType::LeaveRoom);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "Mid"}));
+    Plain(lister, MessageType::JoinRandom);
+    const auto joined = net.Take(lister);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].text, "Alpha");
+}
+
 TEST_F(RoomServerTest, RefusalsAnswerWithTheirReason) {
     const PeerId a = Greeted("A"), b = Greeted("B"), c = Greeted("C"), old = Greeted("D", "v0.9");
     Plain(a, MessageType::CreateRoom, "Race");

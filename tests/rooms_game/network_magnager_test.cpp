@@ -1,10 +1,15 @@
 // NetworkMagnager against the fake room client: which procedures it runs,
-// the room's player list, the handshake and the ends of a race.
+// the room's player list, the handshake, the ends of a race and the quick
+// match's move from a room of its own into an older one.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/rooms/fake_room_client.h"
 #include "game/core/modules.h"
+#include "game/online/message_find_opponent.h"
 #include "game/online/network_magnager.h"
 #include "game/online/run_effect_view_enemy.h"
 
@@ -246,6 +251,107 @@ TEST_F(NetworkMagnagerTest, LostServiceDuringARaceIsBrokenAndLost) {
     M::startViewOnline = false;
     fake_->ServiceDrops();
     EXPECT_EQ(M::failNow, 1);
+}
+
+// The quick match's dialog beside the manager; this player's random join
+// fails, so it makes a room and waits there alone.
+class QuickMatchTest : public NetworkMagnagerTest {
+protected:
+    static constexpr std::uint32_t kOwn = 44;
+
+    void SetUp() override {
+        NetworkMagnagerTest::SetUp();
+        GameObject& box = world_.Create("MessageFindOpponent");
+        find_ = &box.AddBehaviour<MessageFindOpponent>();
+        network_->messageFindBox = box.Ref();
+        Frames(1);
+    }
+    void WaitAloneIn(const std::string& room) {
+        fake_->ServiceConnects(kOwn);
+        find_->Object().SetActive(true);
+        find_->CallStart();
+        fake_->ServiceFailsRandomJoin();
+        fake_->ServiceCreatesRoom(room);
+    }
+
+    MessageFindOpponent* find_ = nullptr;
+};
+
+// Only the younger of two waiting rooms moves, so two searches never cross.
+TEST_F(QuickMatchTest, AloneInItsRoomMovesOnlyIntoAnOlderRoomThatWaits) {
+    std::vector<rooms::RoomInfo> fullList;
+    for (std::size_t i = 0; i < rooms::kMaxListedRooms; ++i) fullList.push_back({"Old" + std::to_string(i), 1, 2});
+    const struct {
+        const char* what;
+        std::vector<rooms::RoomInfo> list;  // oldest first; this player's room is Room2
+        bool moves;
+    } cases[] = {
+        {"an older room waits", {{"Room1", 1, 2}, {"Room2", 1, 2}}, true},
+        {"only a younger room waits", {{"Room2", 1, 2}, {"Room3", 1, 2}}, false},
+        {"the older room is full", {{"Room1", 2, 2}, {"Room2", 1, 2}, {"Room3", 1, 2}}, false},
+        {"the list came before the room", {{"Room1", 1, 2}}, false},
+        {"no list yet", {}, false},
+        {"the room is beyond a full list", fullList, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_->ServiceDrops();
+        fake_->requests.clear();
+        WaitAloneIn("Room2");
+        fake_->SetRoomList(c.list);
+        Frames(120);
+        EXPECT_EQ(Asked("leave"), c.moves);
+        // Staying, it keeps the list fresh for the next look.
+        EXPECT_EQ(Asked("list"), !c.moves);
+    }
+}
+
+TEST_F(QuickMatchTest, LeavesForTheOlderRoomAndMeetsItsPlayer) {
+    WaitAloneIn("Room2");
+    EXPECT_TRUE(Asked("create "));
+    fake_->SetRoomList({{"Room1", 1, 2}, {"Room2", 1, 2}});
+    Frames(120);
+    ASSERT_EQ(std::count(fake_->requests.begin(), fake_->requests.end(), "leave"), 1);
+    fake_->requests.clear();
+    fake_->ServiceLeavesRoom();
+    EXPECT_TRUE(find_->Object().ActiveSelf());
+    EXPECT_TRUE(Asked("random"));
+    fake_->ServiceJoinsRoom("Room1", {{kMaster, "Ann"}, {kOwn, "Me"}});
+    EXPECT_TRUE(Sent("AskJoinRoom", Target::Master));
+    Frames(70);
+    EXPECT_TRUE(Sent("SendNullAvatar", Target::Other));  // the countdown began
+    EXPECT_FALSE(Asked("leave"));
+}
+
+TEST_F(QuickMatchTest, ClosedWhileLeavingEndsTheSearch) {
+    WaitAloneIn("Room2");
+    fake_->SetRoomList({{"Room1", 1, 2}, {"Room2", 1, 2}});
+    Frames(120);
+    ASSERT_TRUE(Asked("leave"));
+    find_->ButtonCloseBox();
+    fake_->ServiceLeavesRoom();
+    EXPECT_FALSE(find_->Object().ActiveSelf());
+    fake_->requests.clear();
+    Frames(180);
+    EXPECT_TRUE(fake_->requests.empty());
+}
+
+// Whether the opponent closed its dialog or moved on, this one leaves the
+// room and searches again instead of closing or starting a race alone.
+TEST_F(QuickMatchTest, OpponentLeavingBeforeTheRaceSendsTheSearchBackToARandomJoin) {
+    WaitAloneIn("Room1");
+    fake_->OtherPlayerJoins({kJoiner, "Bob"});
+    Frames(70);
+    ASSERT_TRUE(Sent("SendNullAvatar", Target::Other));  // the countdown began
+    fake_->OtherPlayerLeaves();
+    EXPECT_TRUE(Asked("leave"));
+    Frames(240);
+    EXPECT_FALSE(Asked("close")) << "no race starts in an empty room";
+    fake_->requests.clear();
+    fake_->ServiceLeavesRoom();
+    EXPECT_TRUE(find_->Object().ActiveSelf());
+    EXPECT_EQ(find_->countTime, 3);
+    EXPECT_TRUE(Asked("random"));
 }
 
 TEST_F(NetworkMagnagerTest, DataArraysJoinAndSplit) {

@@ -9,7 +9,12 @@
 #   rooms    a named room through the room list: made, joined, the guest
 #            kicked and back, the race started by the master;
 #   service  both autoplay and the service is killed mid-race: both count the
-#            broken race and end in no room.
+#            broken race and end in no room;
+#   together both press Online at the same moment, through a relay (the fifth
+#            argument) that holds each datagram long enough for both random
+#            joins to fail: they still end in one room and race;
+#   offsets  the same for a few pairs, the second a little after the first;
+#   crowd    four press Online at once and race in two rooms of two.
 set -euo pipefail
 source "$(dirname "$0")/../support/service_port.sh"
 game=$1 server=$2 scripts=$3 mode=$4 noise=${5:-} scores=${6:-}
@@ -26,6 +31,7 @@ trap cleanup EXIT
 server_pid=$!
 pids+=("$server_pid")
 port=$(service_port "$work/server.log" listening laneway-rooms)
+rooms_port=$port
 
 score_url=()
 if [[ $mode == race && -n $scores ]]; then
@@ -39,7 +45,7 @@ fi
 play() {
     local name=$1 seed=$2 script=$3 tail=$4 autoplay=${5:-}
     { cat "$scripts/$script"; printf '%s\n' "$tail"; } >"$work/$name.lw"
-    "$game" --headless --seed "$seed" --store "$work/$name" --rooms "127.0.0.1:$port" "${score_url[@]}" $autoplay \
+    "$game" --headless --seed "$seed" --store "$work/$name" --rooms "127.0.0.1:$rooms_port" "${score_url[@]}" $autoplay \
         --script "$work/$name.lw" --dump "$work/$name.json" >"$work/$name.out" 2>&1 &
     pids+=($!)
     printf -v "${name}_pid" '%s' $!
@@ -47,7 +53,7 @@ play() {
 field() { sed -n "s/^ *\"$2\": \(.*\),\$/\1/p" "$work/$1.json"; }
 show() {
     echo "--- service"; cat "$work/server.log"
-    for name in first second; do echo "--- $name"; cat "$work/$name.out"; done
+    for out in "$work"/*.out; do echo "--- $(basename "$out" .out)"; cat "$out"; done
 }
 # Both pressed Online, met and counted down: the race runs on both.
 racing='wait 540
@@ -126,6 +132,40 @@ expect online.raceResult == lose" --autoplay
     kill -KILL "$server_pid"
     wait "$first_pid" || { show; echo "the first player did not count the broken race"; exit 1; }
     wait "$second_pid" || { show; echo "the second player did not count the broken race"; exit 1; }
+    ;;
+together|offsets|crowd)
+    relay=$noise
+    "$relay" "$port" 500 2>"$work/relay.log" &
+    pids+=($!)
+    rooms_port=$(service_port "$work/relay.log" relaying delay_relay)
+    # Pressed Online at the script's first second: by now in a room of two,
+    # racing. The state is kept then, while every game still races.
+    met() { printf 'wait %s\nexpect online.players == 2\nexpect startViewOnline == true\nexpect statusGame == 2\ndump %s\nwait 300\n' \
+        "$1" "$work/$2.met.json"; }
+    room_of() { field "$1.met" online.roomName; }
+    if [[ $mode == crowd ]]; then
+        # Four at once: the rooms pair up over a few moves.
+        for n in 1 2 3 4; do play "p$n" $((10 + n)) race_together.lw "$(met 2400 "p$n")" --autoplay; done
+        for n in 1 2 3 4; do pid="p${n}_pid"; wait "${!pid}" || { show; echo "player $n did not race"; exit 1; }; done
+        pairs=$(for n in 1 2 3 4; do room_of "p$n"; done | sort | uniq -c)
+        echo "rooms raced in:" $pairs
+        [[ $(awk '$1 == 2 && $2 != "\"\""' <<<"$pairs" | wc -l) == 2 ]] || { show; echo "the four did not race in two rooms"; exit 1; }
+        exit 0
+    fi
+    # Seconds between the two starts; the search checks once a second.
+    if [[ $mode == together ]]; then offsets=(0); else offsets=(0.08 0.23 0.41); fi
+    for offset in "${offsets[@]}"; do
+        play first 3 race_together.lw "$(met 1500 first)" --autoplay
+        sleep "$offset"
+        play second 4 race_together.lw "$(met 1500 second)" --autoplay
+        wait "$first_pid" || { show; echo "offset $offset: the first player did not race"; exit 1; }
+        wait "$second_pid" || { show; echo "offset $offset: the second player did not race"; exit 1; }
+        room=$(room_of first)
+        [[ $room != '""' && $room == "$(room_of second)" ]] ||
+            { show; echo "offset $offset: the two raced in different rooms"; exit 1; }
+        echo "offset $offset: both raced in $room; rooms made so far: $(grep -c 'created by' "$work/server.log" || true)"
+    done
+    exit 0
     ;;
 *) echo "unknown mode $mode"; exit 2 ;;
 esac

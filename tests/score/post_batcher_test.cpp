@@ -1,52 +1,72 @@
 // The batcher answers a post only after a sync that began once the post was
-// applied, answers nothing as done when the apply or the sync failed, and
-// applies the next batch while a sync runs.
+// applied, and only once every post applied before it is on disk too; it
+// syncs a batch at once in a stripe of its own while another stripe syncs,
+// falls back to a commit when a sync fails, and answers nothing as done when
+// the apply or both the sync and the commit failed.
 #include "server/score/post_batcher.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 namespace lw::score {
 namespace {
 
-// A store whose sync waits until the test lets it finish.
+// A store of two stripes whose syncs wait until the test lets them finish.
 class GatedStore final : public ScoreStore {
 public:
-    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override { return ApplyPostsUnsynced(posts); }
+    static constexpr std::size_t kStripes = 2;
 
-    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts) override {
+    std::size_t PostStripes() const override { return kStripes; }
+    std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
+        return ApplyPostsUnsynced(posts, 0);
+    }
+
+    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t stripe) override {
         std::lock_guard lock(mutex);
         if (posts.front().idUser == "bad") throw std::runtime_error("refused by the disk");
-        applied += static_cast<int>(posts.size());
+        for (const ScorePost& post : posts) {
+            order.push_back(post.idUser);
+            unsynced[stripe].push_back(post.idUser);
+        }
         changed.notify_all();
         return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
     }
 
-    void SyncPosts() override {
+    void SyncPosts(std::size_t stripe) override {
         std::unique_lock lock(mutex);
-        const int covered = applied;
+        const std::vector<std::string> covered = std::move(unsynced[stripe]);
+        unsynced[stripe].clear();
+        syncing[stripe] = true;
         ++syncsStarted;
         changed.notify_all();
-        changed.wait(lock, [&] { return releases > 0; });
-        --releases;
-        if (failNextSync) {
-            failNextSync = false;
-            throw std::runtime_error("sync failed");
-        }
-        synced = covered;
+        changed.wait(lock, [&] { return gate[stripe].has_value(); });
+        const Gate how = *gate[stripe];
+        gate[stripe].reset();
+        syncing[stripe] = false;
+        if (how != Gate::Pass) throw std::runtime_error("sync failed");
+        durable.insert(covered.begin(), covered.end());
+    }
+
+    void CommitPosts() override {
+        std::lock_guard lock(mutex);
+        if (failCommit) throw std::runtime_error("commit failed");
+        durable.insert(order.begin(), order.end());
     }
 
     std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
 
-    void Release(bool fail = false) {
+    enum class Gate { Pass, FailSync, FailSyncAndCommit };
+    void Release(std::size_t stripe, Gate how = Gate::Pass) {
         std::lock_guard lock(mutex);
-        ++releases;
-        failNextSync = fail;
+        gate[stripe] = how;
+        failCommit = how == Gate::FailSyncAndCommit;
         changed.notify_all();
     }
     template <typename Predicate>
@@ -54,14 +74,27 @@ public:
         std::unique_lock lock(mutex);
         changed.wait(lock, predicate);
     }
+    std::size_t Syncing() {
+        std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(std::find(syncing, syncing + kStripes, true) - syncing);
+    }
+    // Whether every post applied up to `id`'s last post is durable.
+    bool DurableThrough(const std::string& id) {
+        std::lock_guard lock(mutex);
+        const auto last = std::find(order.rbegin(), order.rend(), id);
+        return last != order.rend() &&
+               std::all_of(last, order.rend(), [&](const std::string& earlier) { return durable.count(earlier) > 0; });
+    }
 
     std::mutex mutex;
     std::condition_variable changed;
-    int applied = 0;
-    int synced = 0;
+    std::vector<std::string> order;
+    std::vector<std::string> unsynced[kStripes];
+    std::set<std::string> durable;
+    bool syncing[kStripes] = {};
+    std::optional<Gate> gate[kStripes];
+    bool failCommit = false;
     int syncsStarted = 0;
-    int releases = 0;
-    bool failNextSync = false;
 };
 
 ScorePost Post(const std::string& id) {
@@ -70,7 +103,7 @@ ScorePost Post(const std::string& id) {
     return post;
 }
 
-TEST(PostBatcherTest, AnswersOnlyAfterASyncThatCoversThePost) {
+TEST(PostBatcherTest, AnswersOnlyOnceThePostAndEveryEarlierOneAreOnDisk) {
     GatedStore store;
     std::atomic<int> commits{0};
     PostBatcher batcher(store, 64, [&] { ++commits; });
@@ -78,11 +111,7 @@ TEST(PostBatcherTest, AnswersOnlyAfterASyncThatCoversThePost) {
     std::vector<std::pair<std::string, std::optional<PostOutcome>>> answers;
     const auto submit = [&](const std::string& id) {
         batcher.Submit(Post(id), [&, id](std::optional<PostOutcome> outcome) {
-            {
-                // Nothing may be answered as stored before its sync finished.
-                std::lock_guard storeLock(store.mutex);
-                EXPECT_TRUE(!outcome || store.synced >= 1) << id;
-            }
+            EXPECT_TRUE(!outcome || store.DurableThrough(id)) << id << " answered before it or an earlier post was on disk";
             std::lock_guard lock(answersMutex);
             answers.emplace_back(id, outcome);
         });
@@ -91,31 +120,40 @@ TEST(PostBatcherTest, AnswersOnlyAfterASyncThatCoversThePost) {
         std::lock_guard lock(answersMutex);
         return answers.size();
     };
+    const auto waitAnswered = [&](std::size_t count) {
+        while (answered() < count) std::this_thread::yield();
+    };
+    using Gate = GatedStore::Gate;
 
     submit("first");
     store.WaitFor([&] { return store.syncsStarted == 1; });
-    submit("second");  // applied while the first sync runs
-    store.WaitFor([&] { return store.applied == 2; });
-    EXPECT_EQ(answered(), 0u);
-    store.Release();
+    const std::size_t firstStripe = store.Syncing();
+    submit("second");  // applied into the other stripe, whose sync starts at once
     store.WaitFor([&] { return store.syncsStarted == 2; });
-    EXPECT_EQ(store.synced, 1) << "the first sync covered the first post only";
-    while (answered() < 1) std::this_thread::yield();
-    EXPECT_EQ(answered(), 1u) << "the second post waits for its own sync";
+    store.Release(1 - firstStripe);
+    submit("third");  // takes the stripe the second post has just left
+    store.WaitFor([&] { return store.syncsStarted == 3; });
+    EXPECT_EQ(answered(), 0u) << "the second post waits for the first one's sync";
+    store.Release(firstStripe);
+    waitAnswered(2);
 
-    store.Release(true);  // the second post's sync fails
-    while (answered() < 2) std::this_thread::yield();
+    store.Release(store.Syncing(), Gate::FailSync);  // the third post's sync fails, a commit saves it
+    waitAnswered(3);
+    submit("fourth");
+    store.WaitFor([&] { return store.syncsStarted == 4; });
+    store.Release(store.Syncing(), Gate::FailSyncAndCommit);
+    waitAnswered(4);
     submit("bad");  // its apply fails
-    store.Release();
-    while (answered() < 3) std::this_thread::yield();
+    waitAnswered(5);
     batcher.Stop();
 
     std::lock_guard lock(answersMutex);
-    ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[0], std::make_pair(std::string("first"), std::optional(PostOutcome::Stored)));
-    EXPECT_EQ(answers[1], std::make_pair(std::string("second"), std::optional<PostOutcome>()));
-    EXPECT_EQ(answers[2], std::make_pair(std::string("bad"), std::optional<PostOutcome>()));
-    EXPECT_EQ(commits, 1) << "only a sync that made posts durable counts as a commit";
+    const std::vector<std::pair<std::string, std::optional<PostOutcome>>> expected = {
+        {"first", PostOutcome::Stored}, {"second", PostOutcome::Stored}, {"third", PostOutcome::Stored},
+        {"fourth", std::nullopt},       {"bad", std::nullopt},
+    };
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(commits, 2) << "only syncs that made posts durable count as commits";
 }
 
 }  // namespace

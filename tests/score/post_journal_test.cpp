@@ -4,13 +4,22 @@
 #include "server/score/post_journal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
 
+#include "server/score/http_server.h"
+#include "server/score/score_service.h"
 #include "server/score/score_store.h"
+#include "tests/score/http_client.h"
 #include "tests/score/backends.h"
 
 namespace lw::score::testing {
@@ -45,59 +54,96 @@ void WriteFile(const std::filesystem::path& file, const std::string& data) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
 }
 
+std::filesystem::path StripeFile(const std::filesystem::path& base, int stripe) {
+    return base.string() + "." + std::to_string(stripe);
+}
+
+constexpr std::size_t kHeader = 16;
+
 TEST(PostJournalTest, ReadsWholeBatchesUpToADamagedOne) {
     TempFolder folder;
-    const std::filesystem::path file = folder.Path() / "journal";
+    const std::filesystem::path base = folder.Path() / "journal";
+    const std::filesystem::path file = StripeFile(base, 0);
     std::size_t firstEnd = 0;
+    std::size_t secondEnd = 0;
     {
-        auto journal = PostJournal::Open(file);
+        auto journal = PostJournal::Open(base, 1);
         ASSERT_TRUE(journal);
-        EXPECT_FALSE(PostJournal::Open(file)) << "a journal in use is not opened twice";
+        EXPECT_FALSE(PostJournal::Open(base, 1)) << "a journal in use is not opened twice";
         journal->Restart(5);
         ScorePost odd = Post("odd", 7);
         odd.name = std::string("a\0b;\n", 5);
         odd.secretHash = std::string(64, 'f');
         odd.postKey = "key-0123456789abcdef";
-        journal->Append(100, {Post("a", 1), odd});
-        firstEnd = journal->Bytes();
-        journal->Append(101, {Post("b", 2)});
-        journal->Sync();
+        journal->Append(0, 100, {Post("a", 1), odd});
+        firstEnd = kHeader + journal->Bytes();
+        journal->Append(0, 101, {Post("b", 2)});
+        secondEnd = kHeader + journal->Bytes();
+        journal->Sync(0);
     }
     const std::string whole = ReadFile(file);
+    ASSERT_GT(whole.size(), secondEnd) << "the stripe is written ahead with zeros";
     {
-        auto journal = PostJournal::Open(file);
-        EXPECT_EQ(journal->Generation(), 5u);
-        const std::vector<JournalBatch> batches = journal->ReadBatches();
+        auto journal = PostJournal::Open(base, 1);
+        const std::vector<JournalBatch> batches = journal->ReadBatches(5);
         EXPECT_EQ(Ids(batches), "100:a/1 odd/7 101:b/2 ");
         ASSERT_EQ(batches.size(), 2u);
         const ScorePost& odd = batches[0].posts[1];
         EXPECT_EQ(odd.name, std::string("a\0b;\n", 5));
         EXPECT_EQ(odd.secretHash, std::string(64, 'f'));
         EXPECT_EQ(odd.postKey, "key-0123456789abcdef");
+        EXPECT_TRUE(journal->ReadBatches(4).empty()) << "another generation's batches are not these";
     }
 
     std::string flipped = whole;
-    flipped[whole.size() - 3] ^= 0x40;
+    flipped[secondEnd - 3] ^= 0x40;
     std::string hugeLength = whole;
     hugeLength[firstEnd + 3] = '\x7f';
+    std::string neverWritten = whole;
+    std::fill(neverWritten.begin() + static_cast<std::ptrdiff_t>(firstEnd),
+              neverWritten.begin() + static_cast<std::ptrdiff_t>(secondEnd), '\0');
     const struct {
         const char* what;
         std::string data;
     } damaged[] = {
-        {"cut inside the last payload", whole.substr(0, whole.size() - 1)},
+        {"cut inside the last payload", whole.substr(0, secondEnd - 1)},
         {"cut inside the last record's head", whole.substr(0, firstEnd + 5)},
         {"a flipped byte in the last payload", flipped},
         {"a length past the file", hugeLength},
         {"garbage after the last whole batch", whole.substr(0, firstEnd) + "\x01\x00\x00\x00garbage!!"},
+        {"the last batch lost before it reached the disk", neverWritten},
     };
     for (const auto& c : damaged) {
         WriteFile(file, c.data);
-        auto journal = PostJournal::Open(file);
-        EXPECT_EQ(Ids(journal->ReadBatches()), "100:a/1 odd/7 ") << c.what;
+        auto journal = PostJournal::Open(base, 1);
+        EXPECT_EQ(Ids(journal->ReadBatches(5)), "100:a/1 odd/7 ") << c.what;
     }
     WriteFile(file, "not a journal at all");
-    EXPECT_EQ(PostJournal::Open(file)->Generation(), 0u);
-    EXPECT_TRUE(PostJournal::Open(file)->ReadBatches().empty());
+    EXPECT_THROW(PostJournal::Open(base, 1), std::runtime_error) << "nor one to start afresh over";
+    WriteFile(file, std::string(4096, '\0'));
+    EXPECT_TRUE(PostJournal::Open(base, 1)->ReadBatches(0).empty()) << "zeros left by a crash while it was made";
+}
+
+TEST(PostJournalTest, StripesComeBackInTheOrderAppendedAndOnlyForTheirGeneration) {
+    TempFolder folder;
+    const std::filesystem::path base = folder.Path() / "journal";
+    {
+        auto journal = PostJournal::Open(base, 3);
+        ASSERT_EQ(journal->Files().size(), 3u);
+        journal->Restart(1);
+        journal->Append(0, 1, {Post("old", 1)});
+        journal->Append(2, 2, {Post("an-old-batch-longer-than-the-next", 2)});
+        journal->Append(1, 3, {Post("old", 3)});
+        journal->Restart(2);  // the database holds the first generation now
+        journal->Append(2, 4, {Post("b", 1)});
+        journal->Append(1, 5, {Post("a", 4), Post("a", 5)});
+        journal->Append(2, 6, {Post("b", 2)});
+        journal->Append(1, 7, {Post("c", 9)});
+        for (std::size_t stripe = 0; stripe < 3; ++stripe) journal->Sync(stripe);
+    }
+    auto journal = PostJournal::Open(base, 3);
+    EXPECT_EQ(Ids(journal->ReadBatches(2)), "4:b/1 5:a/4 a/5 6:b/2 7:c/9 ")
+        << "in append order over the stripes, without the first generation's left in stripe 0";
 }
 
 std::vector<std::filesystem::path> Journals(const std::filesystem::path& folder) {
@@ -130,30 +176,81 @@ void DieAfter(Work work) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Overwrites `data` into `file` at `at`, as a crash leaves a stripe.
+void WriteAt(const std::filesystem::path& file, std::size_t at, const std::string& data) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(at));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+void SyncAll(ScoreStore& store) {
+    for (std::size_t stripe = 0; stripe < store.PostStripes(); ++stripe) store.SyncPosts(stripe);
+}
+
 TEST(SqliteJournalTest, SyncedPostsOfAStoreThatDiedBeforeItsCommitApplyOnceOnTheNextOpen) {
     TempFolder folder;
     const std::filesystem::path db = folder.Path() / "score.db";
     DieAfter([&] {
         auto store = OpenSqliteStore(db);
+        if (store->PostStripes() < 4) _exit(1);
         store->ApplyPosts({Post("a", 10, 1)});
-        store->ApplyPostsUnsynced({Post("a", 20, 2), Post("b", 5, 4)});
-        store->SyncPosts();
+        store->ApplyPostsUnsynced({Post("a", 20, 2), Post("b", 5, 4)}, 3);
+        store->ApplyPostsUnsynced({Post("c", 7, 1)}, 0);
+        SyncAll(*store);
         (void)store.release();  // dies with it open
     });
     const std::vector<std::filesystem::path> left = Journals(folder.Path());
-    ASSERT_EQ(left.size(), 1u);
-    // The death also tore a batch that was being written.
-    std::ofstream(left[0], std::ios::binary | std::ios::app) << std::string("\x30\x00\x00\x00torn", 8);
+    ASSERT_GE(left.size(), 4u);
+    const auto stripe = [&](int index) {
+        const auto it = std::find_if(left.begin(), left.end(), [&](const auto& file) {
+            return file.string().ends_with("." + std::to_string(index));
+        });
+        return it == left.end() ? std::filesystem::path() : *it;
+    };
+    // Stripe 0's batch never reached the disk, and the death tore a batch
+    // that was being written into stripe 1.
+    WriteAt(stripe(0), kHeader, std::string(4096, '\0'));
+    WriteAt(stripe(1), kHeader, std::string("\x30\x00\x00\x00torn", 8));
 
     {
         auto store = OpenSqliteStore(db);
         EXPECT_EQ(Wins(*store), "name-b=4 name-a=3 ") << "the committed post once, the synced ones once";
         EXPECT_EQ(store->Ranked(ListKind::World, "", 1).at(0).value, 20);
-        const auto now = Journals(folder.Path());
-        EXPECT_EQ(std::count(now.begin(), now.end(), left[0]), 0) << "the replayed journal is removed";
+        for (const auto& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << "replayed and removed: " << file;
     }
     auto again = OpenSqliteStore(db);
     EXPECT_EQ(Wins(*again), "name-b=4 name-a=3 ") << "nothing applies twice";
+}
+
+TEST(SqliteJournalTest, InterleavedStripesReplayInTheOrderTheirBatchesApplied) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    ScorePost first = Post("a", 10, 1);
+    first.name = "first";
+    first.secretHash = std::string(64, '1');
+    ScorePost intruder = Post("a", 99, 5);
+    intruder.name = "intruder";
+    intruder.secretHash = std::string(64, '2');
+    ScorePost second = first;
+    second.name = "second";
+    second.score = 20;
+    second.win = 2;
+    ScorePost keyed = Post("k", 1, 1);
+    keyed.postKey = "key-1";
+    using O = PostOutcome;
+    DieAfter([&] {
+        auto store = OpenSqliteStore(db);
+        // A later stripe first, then an earlier one twice: read stripe by
+        // stripe, the intruder would bind the id and the keyed post repeat.
+        if (store->ApplyPostsUnsynced({first}, 5) != std::vector{O::Stored}) _exit(1);
+        if (store->ApplyPostsUnsynced({intruder, keyed}, 2) != std::vector{O::Refused, O::Stored}) _exit(1);
+        if (store->ApplyPostsUnsynced({second, keyed}, 2) != std::vector{O::Stored, O::Repeated}) _exit(1);
+        SyncAll(*store);
+        (void)store.release();
+    });
+    auto store = OpenSqliteStore(db);
+    EXPECT_EQ(Wins(*store), "second=3 name-k=1 ");
+    EXPECT_EQ(store->Ranked(ListKind::World, "", 1).at(0).value, 20) << "the refused post stays refused";
 }
 
 TEST(SqliteJournalTest, AJournalWhoseBatchesWereCommittedIsNotReplayed) {
@@ -161,17 +258,116 @@ TEST(SqliteJournalTest, AJournalWhoseBatchesWereCommittedIsNotReplayed) {
     const std::filesystem::path db = folder.Path() / "score.db";
     DieAfter([&] {
         auto store = OpenSqliteStore(db);
-        store->ApplyPostsUnsynced({Post("a", 20, 2)});
-        store->SyncPosts();
-        const std::filesystem::path journal = Journals(folder.Path()).at(0);
-        const std::string beforeCommit = ReadFile(journal);
+        store->ApplyPostsUnsynced({Post("a", 20, 2)}, 0);
+        store->ApplyPostsUnsynced({Post("b", 20, 1)}, 1);
+        SyncAll(*store);
+        std::vector<std::pair<std::filesystem::path, std::string>> beforeCommit;
+        for (const auto& file : Journals(folder.Path())) beforeCommit.emplace_back(file, ReadFile(file));
         store->CommitPosts();
-        // The commit reached the disk, the journal's restart did not.
-        WriteFile(journal, beforeCommit);
+        // The commit reached the disk; the stripes still hold its batches.
+        for (const auto& [file, data] : beforeCommit) WriteFile(file, data);
         (void)store.release();
     });
     auto store = OpenSqliteStore(db);
-    EXPECT_EQ(Wins(*store), "name-a=2 ");
+    EXPECT_EQ(Wins(*store), "name-a=2 name-b=1 ");
+}
+
+// A server killed while it answers posts from many clients at once: its
+// stripes hold batches applied side by side. Each answered post counts once
+// on the next open, no post counts twice, and sending every post again with
+// its key makes each count exactly once. (A killed process keeps what it
+// wrote; the sync itself is the disk's part.)
+TEST(SqliteJournalTest, EveryAnsweredPostOfAKilledServerCountsOnceAndSendingThemAgainChangesNothingTwice) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    int portPipe[2];
+    ASSERT_EQ(pipe(portPipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = OpenSqliteStore(db);
+        ScoreService service(*store, Offers::Parse(R"({"missionKinds": 0})"), {}, [] { return std::int64_t{1}; });
+        HttpSettings http;
+        http.port = 0;
+        http.threads = 4;
+        http.ratePerSecond = 0;
+        http.log = false;
+        HttpServer server(service, http);
+        const std::uint16_t port = server.Port();
+        if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
+        for (;;) pause();
+    }
+    std::uint16_t port = 0;
+    ASSERT_EQ(read(portPipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/PostScoreKQ.php";
+    const auto fields = [](int i) {
+        const std::string id = "p" + std::to_string(i);
+        return Fields{{"table", "useTravona"}, {"idUser", id}, {"name", "name-" + id}, {"avatar", "Null"},
+                      {"score", std::to_string(i)}, {"country", "VN"}, {"win", "1"}, {"lose", "0"}, {"fail", "0"},
+                      {"postKey", "key-of-post-" + std::to_string(1000000 + i)}};
+    };
+
+    constexpr int kPosts = 4000;
+    std::atomic<int> next{0};
+    std::atomic<int> answered{0};
+    std::atomic<bool> killed{false};
+    std::vector<char> done(kPosts, 0);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 32; ++c) {
+        clients.emplace_back([&] {
+            for (int i = next++; i < kPosts && !killed; i = next++) {
+                if (PostForm(url, fields(i)).body == "Done") {
+                    done[static_cast<std::size_t>(i)] = 1;
+                    ++answered;
+                }
+            }
+        });
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (answered < kPosts / 4 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    kill(child, SIGKILL);
+    killed = true;
+    for (std::thread& client : clients) client.join();
+    waitpid(child, nullptr, 0);
+    const int sent = std::min(next.load(), kPosts);
+    ASSERT_GT(answered.load(), 0);
+
+    const auto wins = [&](ScoreStore& store) {
+        std::map<std::string, std::int64_t> byName;
+        for (const ScoreRow& row : store.Ranked(ListKind::Multiplayer, "", kPosts + 1)) byName[row.name] = row.value;
+        return byName;
+    };
+    auto store = OpenSqliteStore(db);
+    std::map<std::string, std::int64_t> after = wins(*store);
+    int lost = 0;
+    int doubled = 0;
+    for (int i = 0; i < sent; ++i) {
+        const std::int64_t count = after["name-p" + std::to_string(i)];
+        lost += done[static_cast<std::size_t>(i)] && count != 1;
+        doubled += count > 1;
+    }
+    EXPECT_EQ(lost, 0) << "of " << answered << " answered posts";
+    EXPECT_EQ(doubled, 0);
+
+    std::vector<ScorePost> again;
+    for (int i = 0; i < sent; ++i) {
+        ScorePost post;
+        for (const auto& [name, value] : fields(i)) {
+            if (name == "idUser") post.idUser = value;
+            if (name == "name") post.name = value;
+            if (name == "postKey") post.postKey = value;
+        }
+        post.avatar = "Null";
+        post.country = "VN";
+        post.score = static_cast<std::uint32_t>(i);
+        post.win = 1;
+        again.push_back(post);
+    }
+    store->ApplyPosts(again);
+    after = wins(*store);
+    int notOnce = 0;
+    for (int i = 0; i < sent; ++i) notOnce += after["name-p" + std::to_string(i)] != 1;
+    EXPECT_EQ(notOnce, 0) << "of " << sent << " posts sent";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/text/shape_cache.h"
 #include "text_fixture.h"
 
+#include <algorithm>
 #include <string>
 
 // fontconfig 2.14 loses a block while parsing its own configuration files;
@@ -44,6 +45,34 @@ TEST_F(ShapingTest, RightToLeftWordInsideLeftToRightLineKeepsItsOrder) {
     // The Arabic word sits between, reversed: its last letter first.
     EXPECT_EQ(layout.quads[1].textIndex, 6u);
     EXPECT_EQ(layout.quads[5].textIndex, 2u);
+}
+
+// Left and right alignment name a line's start and end, so a right-to-left
+// paragraph in a wide box mirrors them; centring is the same either way.
+TEST_F(ShapingTest, RightToLeftParagraphMirrorsStartAlignment) {
+    struct Case {
+        const char* text;
+        HAlign align;
+        bool hugsRight;
+    };
+    const Case cases[] = {
+        {"مرحبا", HAlign::Left, true},  {"مرحبا", HAlign::Right, false},
+        {"Hello", HAlign::Left, false}, {"Hello", HAlign::Right, true},
+    };
+    for (const Case& c : cases) {
+        TextStyle style = Style("SA");
+        style.boxWidth = 400.0f;
+        style.hAlign = c.align;
+        const TextLayout layout = Lay(c.text, style);
+        ASSERT_FALSE(layout.quads.empty()) << c.text;
+        float left = layout.quads.front().x0, right = layout.quads.front().x1;
+        for (const GlyphQuad& q : layout.quads) left = std::min(left, q.x0), right = std::max(right, q.x1);
+        if (c.hugsRight) {
+            EXPECT_GT(left, 200.0f) << c.text;
+        } else {
+            EXPECT_LT(right, 200.0f) << c.text;
+        }
+    }
 }
 
 struct ScriptCase {
