@@ -54,7 +54,7 @@ bool Flying() { return M::useRocket || M::useJumper || M::useCable; }
 }  // namespace
 
 AutoPlayer::LaneView AutoPlayer::Look(int lane, float feetY) const {
-    LaneView view{kNone, kNone, false, false};
+    LaneView view{kNone, kNone, false};
     const HeroController* hero = Object().GetBehaviour<HeroController>();
     if (!hero || !ScenePhysics::HasCurrent()) return view;
     ScenePhysics& physics = ScenePhysics::Current();
@@ -64,18 +64,16 @@ AutoPlayer::LaneView AutoPlayer::Look(int lane, float feetY) const {
     const float x = static_cast<float>(lane) * hero->moveLeftRight;
     // A vehicle driving toward the hero is as near as the time it takes to meet.
     const float trackSpeed = std::max(trackSpeedFactor * M::speedGame * M::speedAddMoreUse, 1.0f);
-    auto cast = [&](float height, bool* ramp) {
+    auto cast = [&](float height) {
         const auto hit = physics.Raycast(Vec3(x, feetY + height, 0.0f), Vec3(0, 0, 1), lookAhead, mask);
         if (!hit) return kNone;
-        const auto* info = hit->collider->Object().GetBehaviour<BarrierInformation>();
-        if (ramp) *ramp = info && info->typeBarrier == TypeBarrier::neverFall;
         const GameObject* root = hit->collider->Object().Parent();
         const auto* vehicle = root ? root->GetBehaviour<BarrierController>() : nullptr;
         const float own = vehicle ? -vehicle->speedMove * M::speedGame / float(Clock::kFixedStep) : 0.0f;
         return hit->distance * trackSpeed / (trackSpeed + std::max(own, 0.0f));
     };
-    view.low = cast(kLowRay, &view.ramp);
-    view.high = cast(kHighRay, nullptr);
+    view.low = cast(kLowRay);
+    view.high = cast(kHighRay);
     // Rays ignore a box they start in, so what stands beside the hero is
     // found from above; rays allocate nothing, unlike overlap queries.
     for (const float z : kBesideDepths) {
@@ -213,8 +211,7 @@ void AutoPlayer::DodgeInAir(HeroController& hero) {
     const float ground = GroundBelow(hero);
     const LaneView view = Look(lane, ground);
     const float nearest = std::min(view.low, view.high);
-    // A ramp is landed on and run up, onto the roof it leads to.
-    if (nearest / speed > kDodgeTime || view.ramp) return;
+    if (nearest / speed > kDodgeTime) return;
     const int target = SaferLane(lane, nearest, ground);
     if (target < lane) hero.MoveLeft(false);
     else if (target > lane) hero.MoveRight(false);

@@ -28,7 +28,6 @@ public:
         float low;    // nearest obstacle at foot height
         float high;   // nearest obstacle above a rolling hero
         bool beside;  // something stands next to the hero now
-        bool ramp;    // the obstacle at foot height is a ramp, which is run up
     };
     LaneView Look(int lane, float feetY) const;
 

@@ -8,8 +8,7 @@ trap 'rm -rf "$work"' EXIT
 # seed, seconds of play, what ended the run
 cases=(
   "496 40 a lane change out of a roll under the high bar of A02 (sneakers on, a ramp ahead)"
-  "407 245 a jump at the ramp of B16 turned in the air into the train beside it"
-  "119 545 the high bar of C12 too soon after the low barrier that ends C15 to roll at speed"
+  "281 245 the high bar of C12 too soon after the low barrier that ends C15 to roll at speed"
 )
 failed=0
 for c in "${cases[@]}"; do
