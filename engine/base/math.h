@@ -19,6 +19,9 @@ using Mat4 = glm::mat4;
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
 
+// The matrix that moves by `offset`.
+inline Mat4 Translation(const Vec3& offset) { return glm::translate(Mat4(1.0f), offset); }
+
 // Shortest signed difference b - a of two angles in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
 

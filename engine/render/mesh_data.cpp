@@ -186,7 +186,15 @@ void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform, con
 }
 
 void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint) {
-    AppendMesh(into, MakeBox(size), glm::translate(Mat4(1.0f), centre), tint);
+    AppendMesh(into, MakeBox(size), Translation(centre), tint);
+}
+
+void AppendPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& tint) {
+    Mat4 turn(1.0f);
+    if (normal.x > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(0, 1, 0));
+    else if (normal.x < -0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0));
+    else if (normal.y > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
+    AppendMesh(into, MakeQuad({width, height}), Translation(centre) * turn, tint);
 }
 
 }  // namespace lw

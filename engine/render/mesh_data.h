@@ -49,5 +49,8 @@ void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform = Ma
                 const Vec4& tint = Vec4(1.0f));
 // Appends a box of `size` centred at `centre`, tinted by `tint`.
 void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint);
+// Appends a flat rectangle centred at `centre` facing `normal`, which is ±x,
+// -z or +y, tinted by `tint`.
+void AppendPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& tint);
 
 }  // namespace lw

@@ -14,7 +14,6 @@ namespace {
 
 using M = Modules;
 
-Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
 const Mat4 kUpright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
 
 MeshData Star() {
@@ -36,18 +35,18 @@ MeshData Gem() {
 MeshData Cup() {
     MeshData m;
     const Vec4 orange{1.0f, 0.56f, 0.0f, 1.0f};
-    AppendMesh(m, MakeCylinder(0.45f, 0.7f, 12), At({0.0f, 0.3f, 0.0f}), orange);
-    AppendMesh(m, MakeCylinder(0.12f, 0.4f, 8), At({0.0f, -0.25f, 0.0f}), orange);
-    AppendMesh(m, MakeBox({0.7f, 0.12f, 0.5f}), At({0.0f, -0.5f, 0.0f}), orange);
+    AppendMesh(m, MakeCylinder(0.45f, 0.7f, 12), Translation({0.0f, 0.3f, 0.0f}), orange);
+    AppendMesh(m, MakeCylinder(0.12f, 0.4f, 8), Translation({0.0f, -0.25f, 0.0f}), orange);
+    AppendMesh(m, MakeBox({0.7f, 0.12f, 0.5f}), Translation({0.0f, -0.5f, 0.0f}), orange);
     return m;
 }
 
 MeshData Heart() {
     MeshData m;
     const Vec4 pink{0.93f, 0.25f, 0.48f, 1.0f};
-    for (float x : {-0.22f, 0.22f}) AppendMesh(m, MakeSphere(0.32f, 12, 8), At({x, 0.2f, 0.0f}), pink);
+    for (float x : {-0.22f, 0.22f}) AppendMesh(m, MakeSphere(0.32f, 12, 8), Translation({x, 0.2f, 0.0f}), pink);
     AppendMesh(m, MakeBox({0.55f, 0.55f, 0.4f}),
-               At({0.0f, -0.08f, 0.0f}) * glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3(0, 0, 1)), pink);
+               Translation({0.0f, -0.08f, 0.0f}) * glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3(0, 0, 1)), pink);
     return m;
 }
 
@@ -96,10 +95,10 @@ MeshData Letter(char letter) {
         for (int col = 0; col < 5; ++col)
             if (rows[std::size_t(row)][col] == '#')
                 AppendMesh(m, MakeBox(Vec3(kCell, kCell, 0.3f)),
-                           At({(float(col) - 2.0f) * kCell, (3.0f - float(row)) * kCell, 0.0f}),
+                           Translation({(float(col) - 2.0f) * kCell, (3.0f - float(row)) * kCell, 0.0f}),
                            Vec4(1.0f, 0.95f, 0.85f, 1.0f));
     // A plate behind, so the letter stands out from the track.
-    AppendMesh(m, MakeBox({6.0f * kCell, 8.0f * kCell, 0.12f}), At({0.0f, 0.0f, 0.2f}), Vec4(0.55f, 0.2f, 0.85f, 1.0f));
+    AppendMesh(m, MakeBox({6.0f * kCell, 8.0f * kCell, 0.12f}), Translation({0.0f, 0.0f, 0.2f}), Vec4(0.55f, 0.2f, 0.85f, 1.0f));
     return m;
 }
 

@@ -36,8 +36,6 @@ private:
     std::uint32_t state_;
 };
 
-Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
-
 // The faces laid on walls (windows, doors, stripes) go out before the walls
 // they sit on, so the wall behind fails the depth test there instead of
 // being shaded and then covered.
@@ -52,16 +50,11 @@ struct Parts {
 };
 
 void AddBox(Parts& into, const Vec3& size, const Vec3& centre, const Vec4& colour) {
-    AppendMesh(into.solids, MakeBox(size), At(centre), colour);
+    AppendBox(into.solids, size, centre, colour);
 }
 
-// A flat rectangle centred at `centre` facing `normal`, which is ±x, -z or +y.
 void AddPanel(Parts& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& colour) {
-    Mat4 turn(1.0f);
-    if (normal.x > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(0, 1, 0));
-    else if (normal.x < -0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0));
-    else if (normal.y > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendMesh(into.details, MakeQuad({width, height}), At(centre) * turn, colour);
+    AppendPanel(into.details, centre, normal, width, height, colour);
 }
 
 Vec4 Shade(const Vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -88,7 +81,7 @@ void AddBuilding(Parts& m, Row& row, float side, const Vec3& size, const Vec3& c
     row = {true, size.y, size.x};
     MeshData box = MakeBox(size);
     if (hiddenTop <= 0.0f || hiddenOut <= kMargin) {
-        AppendMesh(m.solids, box, At(centre), colour);
+        AppendMesh(m.solids, box, Translation(centre), colour);
         return;
     }
     std::vector<std::uint32_t> kept;
@@ -116,7 +109,7 @@ void AddBuilding(Parts& m, Row& row, float side, const Vec3& size, const Vec3& c
         const bool flip = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0.0f;
         box.indices.insert(box.indices.end(), {first + t[0], first + (flip ? t[2] : t[1]), first + (flip ? t[1] : t[2])});
     }
-    AppendMesh(m.solids, box, At(centre), colour);
+    AppendMesh(m.solids, box, Translation(centre), colour);
 }
 
 // A grid of windows on the face of a building that looks at the track.
@@ -205,7 +198,7 @@ void TownBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     // A pitched roof: a wedge rising away from the track, its ridge far side.
     const float roof = dice.Real(2.0f, 3.5f);
     const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(side * 90.0f), Vec3(0, 1, 0));
-    AppendMesh(m.solids, MakeWedge({len, roof, depth}), At({cx, height + 0.5f * roof, zc}) * turn,
+    AppendMesh(m.solids, MakeWedge({len, roof, depth}), Translation({cx, height + 0.5f * roof, zc}) * turn,
                Vec4(0.45f, 0.2f, 0.16f, 1));
     if (dice.Real(0.0f, 1.0f) < 0.6f)
         AddBox(m, {0.8f, 2.0f, 0.8f}, {cx + side * 1.5f, height + roof, zc + dice.Real(-1.5f, 1.5f)},
@@ -225,20 +218,20 @@ void TrackBed(Parts& m, float length) {
             AddPanel(m, {x, 0.065f, z - 0.25f}, {0, 0, -1}, 3.2f, 0.13f, Shade(sleeper, 0.8f));
         }
         for (float side : {-0.75f, 0.75f})
-            AppendMesh(m.details, MakeBox({0.2f, 0.25f, length}), At({x + side, 0.2f, 0.0f}), kSteel);
+            AppendMesh(m.details, MakeBox({0.2f, 0.25f, length}), Translation({x + side, 0.2f, 0.0f}), kSteel);
     }
 }
 
 void SideWall(Parts& m, float side, float length, SceneryStyle style) {
     const Vec4 wall = style == SceneryStyle::town ? Vec4(0.72f, 0.5f, 0.38f, 1) : Vec4(0.75f, 0.7f, 0.6f, 1);
     AddBox(m, {0.6f, 3.0f, length}, {side * kSideWallX, 1.5f, 0.0f}, wall);
-    AppendMesh(m.details, MakeBox({0.7f, 0.3f, length}), At({side * kSideWallX, 3.0f, 0.0f}), kRed);
+    AppendMesh(m.details, MakeBox({0.7f, 0.3f, length}), Translation({side * kSideWallX, 3.0f, 0.0f}), kRed);
     // The pavement between the wall and the houses.
     AddPanel(m, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
              length, kPavement);
     // Posts along the wall break up its length.
     for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
-        AppendMesh(m.details, MakeBox({0.75f, 3.2f, 0.5f}), At({side * kSideWallX, 1.6f, z}), Shade(wall, 0.8f));
+        AppendMesh(m.details, MakeBox({0.75f, 3.2f, 0.5f}), Translation({side * kSideWallX, 1.6f, z}), Shade(wall, 0.8f));
 }
 
 }  // namespace
@@ -283,7 +276,7 @@ MeshData BuildSky(float distance, float width) {
         // The quad's lower corners take one colour, the upper the other.
         for (std::size_t v = 0; v < band.positions.size(); ++v)
             band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(horizon, high, t0) : glm::mix(horizon, high, t1);
-        AppendMesh(m.solids, band, At({0.0f, 0.5f * (y0 + y1), 0.0f}));
+        AppendMesh(m.solids, band, Translation({0.0f, 0.5f * (y0 + y1), 0.0f}));
     }
     // Clouds: flat puffs of overlapping discs just in front of the sky.
     Dice dice(7u);
@@ -292,7 +285,7 @@ MeshData BuildSky(float distance, float width) {
         const float cy = dice.Real(0.06f, 0.4f) * distance;
         const float size = dice.Real(0.04f, 0.08f) * distance;
         for (int p = 0; p < 4; ++p) {
-            const Mat4 disc = At({cx + size * (float(p) - 1.5f) * 0.8f, cy + size * dice.Real(-0.1f, 0.25f),
+            const Mat4 disc = Translation({cx + size * (float(p) - 1.5f) * 0.8f, cy + size * dice.Real(-0.1f, 0.25f),
                                   -5.0f - float(c)}) *
                               glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(1, 0, 0)) *
                               glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.55f));

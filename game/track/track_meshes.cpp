@@ -18,8 +18,6 @@ const Vec4 kGrey{0.45f, 0.45f, 0.48f, 1.0f};
 const Vec4 kSteel{0.7f, 0.72f, 0.75f, 1.0f};
 const Vec4 kGlass{0.15f, 0.2f, 0.3f, 1.0f};
 
-Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
-
 std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
 MeshData Coin() {
@@ -64,14 +62,6 @@ MeshData Striped(float bottom, float top, bool posts) {
     return m;
 }
 
-// Faces of a car, facing ±x or -z (the front, toward the hero).
-void AddPanel(MeshData& into, const Vec3& centre, const Vec3& normal, float width, float height, const Vec4& colour) {
-    Mat4 turn(1.0f);
-    if (normal.x > 0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(0, 1, 0));
-    else if (normal.x < -0.5f) turn = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0));
-    AppendMesh(into, MakeQuad({width, height}), At(centre) * turn, colour);
-}
-
 // Liveries: the standing cars' and, last, the oncoming trains' warning red.
 const Vec4 kLiveries[] = {{0.2f, 0.45f, 0.75f, 1}, {0.2f, 0.55f, 0.4f, 1}, {0.55f, 0.55f, 0.6f, 1},
                           {0.82f, 0.2f, 0.15f, 1}};
@@ -89,40 +79,40 @@ MeshData TrainCar(float length, const Vec4& body) {
     for (const float side : {-1.0f, 1.0f}) {
         const float x = side * (0.5f * w + 0.02f);
         const Vec3 n(side, 0, 0);
-        AddPanel(m, {x, 1.5f, 0.0f}, n, length - 0.2f, 0.35f, kWhite);
+        AppendPanel(m, {x, 1.5f, 0.0f}, n, length - 0.2f, 0.35f, kWhite);
         // Doors near each end and, on long cars, in the middle; windows between.
         std::vector<float> doors{-half + 0.22f * length, half - 0.22f * length};
         if (length >= 18.0f) doors.push_back(0.0f);
         for (const float z : doors) {
-            AddPanel(m, {x, 1.95f, z}, n, 1.3f, 2.7f, door);
-            AddPanel(m, {x + side * 0.01f, 2.9f, z}, n, 0.8f, 0.7f, kGlass);
+            AppendPanel(m, {x, 1.95f, z}, n, 1.3f, 2.7f, door);
+            AppendPanel(m, {x + side * 0.01f, 2.9f, z}, n, 0.8f, 0.7f, kGlass);
         }
         for (float z = -half + 1.4f; z < half - 1.0f; z += 2.3f) {
             bool clear = true;
             for (const float d : doors) clear = clear && std::abs(z - d) > 1.4f;
-            if (clear) AddPanel(m, {x, 3.0f, z}, n, 1.4f, 0.9f, kGlass);
+            if (clear) AppendPanel(m, {x, 3.0f, z}, n, 1.4f, 0.9f, kGlass);
         }
     }
     // The front: windscreen, a yellow warning band and two lamps.
     const float front = -half - 0.02f;
     const Vec3 ahead(0, 0, -1);
-    AddPanel(m, {0.0f, 3.0f, front}, ahead, w - 0.8f, 1.1f, kGlass);
-    AddPanel(m, {0.0f, 0.95f, front}, ahead, w - 0.2f, 0.5f, Vec4(0.95f, 0.8f, 0.1f, 1));
+    AppendPanel(m, {0.0f, 3.0f, front}, ahead, w - 0.8f, 1.1f, kGlass);
+    AppendPanel(m, {0.0f, 0.95f, front}, ahead, w - 0.2f, 0.5f, Vec4(0.95f, 0.8f, 0.1f, 1));
     for (const float x : {-1.15f, 1.15f})
-        AddPanel(m, {x, 1.75f, front - 0.01f}, ahead, 0.5f, 0.35f, Vec4(1.0f, 0.95f, 0.75f, 1));
+        AppendPanel(m, {x, 1.75f, front - 0.01f}, ahead, 0.5f, 0.35f, Vec4(1.0f, 0.95f, 0.75f, 1));
     AppendMesh(m, solid);
     return m;
 }
 
 MeshData Ramp() {
     MeshData m;
-    AppendMesh(m, MakeWedge({kTrainWidth, kTrainHeight, 1.0f}), At({0.0f, 0.5f * kTrainHeight, 0.0f}), kSteel);
+    AppendMesh(m, MakeWedge({kTrainWidth, kTrainHeight, 1.0f}), Translation({0.0f, 0.5f * kTrainHeight, 0.0f}), kSteel);
     return m;
 }
 
 MeshData Lights() {
     MeshData m;
-    for (float x : {-1.2f, 1.2f}) AppendMesh(m, MakeSphere(0.3f, 8, 6), At({x, 1.2f, 0.0f}), Vec4(1, 0.95f, 0.6f, 1));
+    for (float x : {-1.2f, 1.2f}) AppendMesh(m, MakeSphere(0.3f, 8, 6), Translation({x, 1.2f, 0.0f}), Vec4(1, 0.95f, 0.6f, 1));
     return m;
 }
 

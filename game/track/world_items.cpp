@@ -19,15 +19,13 @@ const Vec4 kTrapColour{0.95f, 0.55f, 0.15f, 1};
 const Vec4 kCrack{0.35f, 0.18f, 0.08f, 1};
 const Vec4 kRail{1.0f, 0.9f, 0.4f, 1};
 
-Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
-
 MeshData Balloon() {
     MeshData m;
     // Envelope in three bands, basket and its ropes.
     // High enough above the basket for the hero to stand in it, seen.
-    AppendMesh(m, MakeSphere(1.7f, 16, 12), At({0.0f, 5.4f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
-    AppendMesh(m, MakeCylinder(1.72f, 0.7f, 16), At({0.0f, 5.4f, 0.0f}), Vec4(1.0f, 0.85f, 0.2f, 1));
-    AppendMesh(m, MakeCylinder(0.6f, 0.5f, 12), At({0.0f, 3.75f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
+    AppendMesh(m, MakeSphere(1.7f, 16, 12), Translation({0.0f, 5.4f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
+    AppendMesh(m, MakeCylinder(1.72f, 0.7f, 16), Translation({0.0f, 5.4f, 0.0f}), Vec4(1.0f, 0.85f, 0.2f, 1));
+    AppendMesh(m, MakeCylinder(0.6f, 0.5f, 12), Translation({0.0f, 3.75f, 0.0f}), Vec4(0.9f, 0.2f, 0.25f, 1));
     AppendBox(m, {1.2f, 0.7f, 1.2f}, {0.0f, 0.35f, 0.0f}, Vec4(0.55f, 0.35f, 0.15f, 1));
     for (float x : {-0.55f, 0.55f})
         for (float z : {-0.55f, 0.55f}) AppendBox(m, {0.05f, 3.0f, 0.05f}, {x, 2.2f, z}, Vec4(0.3f, 0.25f, 0.2f, 1));
@@ -37,11 +35,11 @@ MeshData Balloon() {
 MeshData RoadBonusPad() {
     MeshData m;
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendMesh(m, MakeCylinder(1.4f, 0.25f, 20), At({0.0f, 0.6f, 0.0f}) * upright, Vec4(0.6f, 0.3f, 0.95f, 1));
-    AppendMesh(m, MakeCylinder(0.9f, 0.3f, 20), At({0.0f, 0.6f, -0.02f}) * upright, Vec4(0.3f, 0.95f, 1.0f, 1));
+    AppendMesh(m, MakeCylinder(1.4f, 0.25f, 20), Translation({0.0f, 0.6f, 0.0f}) * upright, Vec4(0.6f, 0.3f, 0.95f, 1));
+    AppendMesh(m, MakeCylinder(0.9f, 0.3f, 20), Translation({0.0f, 0.6f, -0.02f}) * upright, Vec4(0.3f, 0.95f, 1.0f, 1));
     // An arrow pointing up: the lift.
     AppendBox(m, {0.3f, 0.9f, 0.1f}, {0.0f, 0.4f, -0.2f}, Vec4(1, 1, 1, 1));
-    AppendMesh(m, MakeWedge({0.8f, 0.5f, 0.1f}), At({0.0f, 1.1f, -0.2f}), Vec4(1, 1, 1, 1));
+    AppendMesh(m, MakeWedge({0.8f, 0.5f, 0.1f}), Translation({0.0f, 1.1f, -0.2f}), Vec4(1, 1, 1, 1));
     return m;
 }
 
