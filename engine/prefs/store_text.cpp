@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/utf8.h"
+
 namespace lw {
 
 std::optional<StoreValues> ParseStoreText(std::string_view text) {
@@ -19,33 +21,13 @@ std::optional<StoreValues> ParseStoreText(std::string_view text) {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when it
-// starts with a byte that cannot begin one here.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continues = [&](std::size_t i, unsigned char low, unsigned char high) {
-        return i < text.size() && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return continues(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 void AppendQuoted(std::string_view text, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     while (!text.empty()) {
         const char c = text.front();
-        const std::size_t length = Utf8Length(text);
+        char32_t decoded = 0;
+        const std::size_t length = DecodeUtf8At(text, 0, decoded, Utf8Malformed::Reject);
         if (length == 0) {
             out += "\xef\xbf\xbd";  // U+FFFD for each byte that is not UTF-8
             text.remove_prefix(1);
