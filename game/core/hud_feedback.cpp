@@ -2,6 +2,7 @@
 // the bonus-road and race banners, and reward grants with their panel.
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -103,6 +104,10 @@ int AddCapped(int stock, int amount, int cap) {
     return std::max(stock, static_cast<int>(std::min<long long>(sum, cap)));
 }
 
+bool InColumn(const ItemTimerPanel& panel, bool left, ModulesFeedback::AddTimerPanel addPanel) {
+    return panel.madeBy == addPanel && (panel.numberSlot % 2 == 0) == left;
+}
+
 // A hidden panel of the column's side made by `addPanel`, to open again
 // rather than build the layout anew: one shown before first, a prepared one
 // only where a new one would have been built.
@@ -110,11 +115,18 @@ ItemTimerPanel* ClosedPanel(const GameObject& contain, bool left, ModulesFeedbac
     for (const bool prepared : {false, true})
         for (const ObjectRef& child : contain.Children()) {
             auto* panel = child && !child->ActiveSelf() ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
-            if (panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left &&
-                panel->prepared == prepared)
-                return panel;
+            if (panel && InColumn(*panel, left, addPanel) && panel->prepared == prepared) return panel;
         }
     return nullptr;
+}
+
+// A new panel for the column's side, built from its layout template.
+ItemTimerPanel* NewPanel(GameObject& contain, bool left, ModulesFeedback::AddTimerPanel addPanel) {
+    GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, &contain);
+    if (!copy) return nullptr;
+    ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
+    panel.madeBy = addPanel;
+    return &panel;
 }
 
 void OpenPanel(ItemTimerPanel& panel, int slot, TypeItems codeItem, const PictureHandle& icon) {
@@ -153,24 +165,15 @@ void ModulesFeedback::SetPanelShowItem(TypeItems codeItem, const PictureHandle& 
     const int slot = ChooseSlot(*contain);
     const bool left = slot % 2 == 0;
     if (ItemTimerPanel* closed = ClosedPanel(*contain, left, addPanel)) {
-        if (closed->prepared) {
-            // As if just made: its start counts the time.
-            closed->prepared = false;
-            closed->GetWorld().Renew(closed->Object());
-            closed->Object().SetActive(true);
-            OpenPanel(*closed, slot, codeItem, icon);
-            return;
-        }
+        // A prepared panel acts as if just made: its start counts the time.
+        const bool fresh = std::exchange(closed->prepared, false);
+        if (fresh) closed->GetWorld().Renew(closed->Object());
         closed->Object().SetActive(true);
         OpenPanel(*closed, slot, codeItem, icon);
-        closed->Reopen();
+        if (!fresh) closed->Reopen();
         return;
     }
-    GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
-    if (!copy) return;
-    ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
-    panel.madeBy = addPanel;
-    OpenPanel(panel, slot, codeItem, icon);
+    if (ItemTimerPanel* panel = NewPanel(*contain, left, addPanel)) OpenPanel(*panel, slot, codeItem, icon);
 }
 
 void ModulesFeedback::PrepareTimerPanels(AddTimerPanel addPanel, int perSide) {
@@ -180,16 +183,14 @@ void ModulesFeedback::PrepareTimerPanels(AddTimerPanel addPanel, int perSide) {
         int have = 0;
         for (const ObjectRef& child : contain->Children())
             if (const auto* panel = child ? child->GetBehaviour<ItemTimerPanel>() : nullptr;
-                panel && panel->madeBy == addPanel && (panel->numberSlot % 2 == 0) == left)
+                panel && InColumn(*panel, left, addPanel))
                 ++have;
         for (; have < perSide; ++have) {
-            GameObject* copy = CopyWidgetTemplate(left ? M::panelShowEatItemsLeft : M::panelShowEatItemsRight, contain);
-            if (!copy) return;
-            ItemTimerPanel& panel = addPanel ? addPanel(*copy) : copy->AddBehaviour<ShownTimerPanel>();
-            panel.madeBy = addPanel;
-            panel.numberSlot = left ? 0 : 1;
-            panel.prepared = true;
-            copy->SetActive(false);
+            ItemTimerPanel* panel = NewPanel(*contain, left, addPanel);
+            if (!panel) return;
+            panel->numberSlot = left ? 0 : 1;
+            panel->prepared = true;
+            panel->Object().SetActive(false);
         }
     }
 }
