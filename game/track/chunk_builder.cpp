@@ -202,7 +202,9 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
 
     if (!chunk.bonusRoad) {
         GameObject& scenery = world.Create("Scenery", &root);
-        AddMesh(scenery, SceneryMesh(chunk));
+        Material material;
+        material.panes = WindowPanes();
+        scenery.AddBehaviour<MeshRenderer>(SceneryMesh(chunk), material);
         AddCollider(world, root, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kSideWallX, 1.0f, chunk.length},
                     kLayerTerrain);
     }
