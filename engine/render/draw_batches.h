@@ -1,15 +1,13 @@
 // Which scene draws can go out as one instanced call: the same mesh with the
-// same texture, lighting, winding and panes. Opaque draws are ordered nearest first
+// same texture, lighting and winding. Opaque draws are ordered nearest first
 // and gathered into groups, each group at the place of its nearest member;
 // blended ones keep their far-to-near order and merge only with neighbours.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 #include "engine/render/handles.h"
-#include "engine/render/pane_grid.h"
 
 namespace lw {
 
@@ -18,7 +16,6 @@ struct BatchKey {
     TextureHandle texture;
     bool unlit = false;
     bool mirrored = false;  // its model flips the winding
-    std::optional<PaneGrid> panes;
     bool operator==(const BatchKey&) const = default;
 };
 

@@ -15,7 +15,6 @@
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/overlay.h"
-#include "engine/render/pane_grid.h"
 
 namespace lw {
 
@@ -29,7 +28,6 @@ struct Material {
     TextureHandle texture;  // none: plain base colour
     bool unlit = false;  // its own colour: neither lit nor fogged (sky, lamps)
     bool alphaBlend = false;
-    std::optional<PaneGrid> panes;  // only on untextured meshes
 };
 
 // Looks along its rotation's +z; the world is left-handed (x right, y up).

@@ -60,8 +60,6 @@ class ScenePass {
 public:
     // Draws one call carries at most; the shader's instance array.
     static constexpr std::size_t kMaxInstances = 64;
-    // How a mesh's fragments get their colour: one program each.
-    enum class Look { plain, textured, panes };
 
     ScenePass();
     ~ScenePass();
@@ -74,11 +72,11 @@ private:
         Vec4 normal[3];
         Vec4 colour{1.0f};
     };
+    // The program for untextured or textured meshes, with its uniforms.
     struct Variant {
-        explicit Variant(Look look);
+        explicit Variant(bool textured);
         GLuint program = 0;
         GLint view, projection, unlit, bent, bend, lightDir, lightColour, ambient, fogLine, fogColour;
-        GLint paneColour, paneLit, paneRect, paneLitShare;
     };
     void SetFrameUniforms(const Variant& v, const Frame& frame, const PassContext& context) const;
     void UploadInstances(const Frame& frame);
@@ -87,7 +85,7 @@ private:
     // False when the draw lies wholly outside the view.
     bool InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const;
 
-    Variant variants_[3];
+    Variant variants_[2];
     const Variant* current_ = nullptr;
     GLuint instances_ = 0;  // the frame's uniform buffer of instances
     std::size_t runAlignment_ = 1;  // in instances

@@ -41,88 +41,50 @@ uniform vec3 uAmbient;
 out vec4 vColour;  // lit
 out vec2 vUv;
 out float vClear;  // how much of the colour shows through the fog, unclamped
-#ifdef LW_PANES
-out vec3 vLight;  // what the light makes of a pane's own colour
-#endif
 void main() {
     Instance instance = uInstances[gl_InstanceID];
     vec4 view = ApplyBend(uView * (instance.model * vec4(aPosition, 1.0)));
     vColour = instance.colour * aColour;
     vClear = 1.0;
-    vec3 light = vec3(1.0);
     if (!uUnlit) {
         vec3 n = normalize(instance.normalMatrix * aNormal);
-        light = uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
-        vColour.rgb *= light;
+        vColour.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
         vClear = FogClear(view);
     }
-#ifdef LW_PANES
-    vLight = instance.colour.rgb * light;
-#endif
     vUv = aUv;
     gl_Position = uProjection * view;
 }
 )";
 
-// Most meshes are vertex-coloured: their variant samples nothing. The
-// panes' variant picks a cell's colour from a cheap hash of the cell, with
-// no branch: a software rasteriser would run both sides anyway.
+// Most meshes are vertex-coloured: their variant samples nothing.
 const char* kFragment = R"(
 in vec4 vColour;
 in vec2 vUv;
 in float vClear;
 uniform sampler2D uTexture;
 uniform vec3 uFogColour;
-#ifdef LW_PANES
-in vec3 vLight;
-uniform vec3 uPaneColour;
-uniform vec3 uPaneLit;
-uniform vec4 uPaneRect;
-uniform float uPaneLitShare;
-float CellRandom(vec2 cell) {
-    vec3 p = fract(cell.xyx * 0.1031);
-    p += dot(p, p.yzx + 33.33);
-    return fract((p.x + p.y) * p.z);
-}
-#endif
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
 #ifdef LW_TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-#ifdef LW_PANES
-    vec2 cell = floor(vUv);
-    vec2 inCell = vUv - cell;
-    vec2 inside = step(uPaneRect.xy, inCell) * step(inCell, uPaneRect.zw);
-    float pane = inside.x * inside.y * step(0.0, vUv.x);
-    vec3 paneColour = mix(uPaneColour, uPaneLit, step(CellRandom(cell), uPaneLitShare)) * vLight;
-    c.rgb = mix(c.rgb, paneColour, pane);
-#endif
     fragColour = vec4(mix(uFogColour, c.rgb, clamp(vClear, 0.0, 1.0)), c.a);
 }
 )";
 
-std::string Defines(ScenePass::Look look) {
-    switch (look) {
-        case ScenePass::Look::plain: return "";
-        case ScenePass::Look::textured: return "#define LW_TEXTURED\n";
-        case ScenePass::Look::panes: return "#define LW_PANES\n";
-    }
-    return "";
+std::string VertexSource() {
+    return "#version 330 core\n#define LW_MAX_INSTANCES " + std::to_string(ScenePass::kMaxInstances) + "\n" + kVertex;
 }
 
-std::string VertexSource(ScenePass::Look look) {
-    return "#version 330 core\n#define LW_MAX_INSTANCES " + std::to_string(ScenePass::kMaxInstances) + "\n" +
-           Defines(look) + kVertex;
+std::string FragmentSource(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define LW_TEXTURED\n" : "") + kFragment;
 }
-
-std::string FragmentSource(ScenePass::Look look) { return "#version 330 core\n" + Defines(look) + kFragment; }
 
 }  // namespace
 
-ScenePass::Variant::Variant(Look look)
-    : program(BuildProgram(VertexSource(look).c_str(), FragmentSource(look).c_str())) {
+ScenePass::Variant::Variant(bool textured)
+    : program(BuildProgram(VertexSource().c_str(), FragmentSource(textured).c_str())) {
     const auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
     view = at("uView");
     projection = at("uProjection");
@@ -134,17 +96,13 @@ ScenePass::Variant::Variant(Look look)
     ambient = at("uAmbient");
     fogLine = at("uFogLine");
     fogColour = at("uFogColour");
-    paneColour = at("uPaneColour");
-    paneLit = at("uPaneLit");
-    paneRect = at("uPaneRect");
-    paneLitShare = at("uPaneLitShare");
     glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Instances"), 0);
     glUseProgram(program);
     glUniform1i(at("uTexture"), 0);
     glUseProgram(0);
 }
 
-ScenePass::ScenePass() : variants_{Variant(Look::plain), Variant(Look::textured), Variant(Look::panes)} {
+ScenePass::ScenePass() : variants_{Variant(false), Variant(true)} {
     glGenBuffers(1, &instances_);
     GLint alignment = 16;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
@@ -191,9 +149,8 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
         const MeshDraw& d = frame.meshes[i];
         const GpuMesh* mesh = r.meshes.Get(d.mesh);
         if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
-        const TextureHandle texture = r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{};
-        const BatchKey key{d.mesh, texture, d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f,
-                           texture ? std::nullopt : d.material.panes};
+        const BatchKey key{d.mesh, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
+                           d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f};
         (d.material.alphaBlend ? blended_ : opaque_).push_back({glm::length(Vec3(d.model[3]) - eye), key, i});
     }
     batcher_.Opaque(opaque_, kMaxInstances, opaqueRuns_);
@@ -274,18 +231,12 @@ bool ScenePass::InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& f
 void ScenePass::DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t slot, Renderer::Impl& r,
                           FrameStats& stats) {
     const BatchKey& key = list[run.first].key;
-    const Variant& v = variants_[static_cast<int>(key.texture ? Look::textured : key.panes ? Look::panes : Look::plain)];
+    const Variant& v = variants_[key.texture ? 1 : 0];
     if (&v != current_) {
         glUseProgram(v.program);
         current_ = &v;
     }
     glUniform1i(v.unlit, key.unlit ? 1 : 0);
-    if (key.panes) {
-        glUniform3fv(v.paneColour, 1, &key.panes->colour[0]);
-        glUniform3fv(v.paneLit, 1, &key.panes->litColour[0]);
-        glUniform4fv(v.paneRect, 1, &key.panes->pane[0]);
-        glUniform1f(v.paneLitShare, key.panes->litShare);
-    }
     if (key.texture) r.BindTexture(key.texture, 0);
     // A mirroring model matrix turns every face inside out on screen.
     if (key.mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);

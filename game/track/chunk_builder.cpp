@@ -202,9 +202,7 @@ GameObject& BuildChunk(World& world, const ChunkTemplate& chunk, GameObject* par
 
     if (!chunk.bonusRoad) {
         GameObject& scenery = world.Create("Scenery", &root);
-        Material material;
-        material.panes = WindowPanes();
-        scenery.AddBehaviour<MeshRenderer>(SceneryMesh(chunk), material);
+        AddMesh(scenery, SceneryMesh(chunk));
         AddCollider(world, root, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kSideWallX, 1.0f, chunk.length},
                     kLayerTerrain);
     }

@@ -15,6 +15,7 @@ namespace {
 const Vec4 kSteel{0.7f, 0.72f, 0.75f, 1.0f};
 const Vec4 kRed{0.85f, 0.12f, 0.1f, 1.0f};
 const Vec4 kGlass{0.16f, 0.22f, 0.32f, 1.0f};
+const Vec4 kLitWindow{1.0f, 0.86f, 0.45f, 1.0f};
 const Vec4 kPavement{0.55f, 0.55f, 0.58f, 1.0f};
 
 // Where the buildings start beyond each side wall.
@@ -35,21 +36,16 @@ private:
     std::uint32_t state_;
 };
 
-// The faces laid on walls (window grids, doors, stripes) go out before the
-// walls they sit on, so the wall behind fails the depth test there instead
-// of being shaded and then covered. Only the window grids keep texture
-// coordinates: everywhere else they are negative, which shows no panes.
+// The faces laid on walls (windows, doors, stripes) go out before the walls
+// they sit on, so the wall behind fails the depth test there instead of
+// being shaded and then covered.
 struct Parts {
-    MeshData windows;
     MeshData details;
     MeshData solids;
 
     MeshData Joined() {
-        for (MeshData* part : {&details, &solids})
-            std::fill(part->uvs.begin(), part->uvs.end(), Vec2(-1.0f));
-        AppendMesh(windows, details);
-        AppendMesh(windows, solids);
-        return std::move(windows);
+        AppendMesh(details, solids);
+        return std::move(details);
     }
 };
 
@@ -116,25 +112,20 @@ void AddBuilding(Parts& m, Row& row, float side, const Vec3& size, const Vec3& c
     AppendMesh(m.solids, box, Translation(centre), colour);
 }
 
-// A grid of windows on the face of a building that looks at the track, in
-// the wall's colour: one face whose texture coordinates count the columns
-// and floors, each cell holding a pane (WindowPanes). It lies just behind
-// the doors and stripes on the same wall.
+// A grid of windows on the face of a building that looks at the track.
 void AddWindows(Parts& m, float faceX, float faceNormal, float z0, float z1, float bottom, float top,
-                float floorHeight, const Vec4& wall, Dice& dice) {
+                float floorHeight, Dice& dice) {
     const int floors = std::max(1, int((top - bottom) / floorHeight));
     const int columns = std::max(1, int((z1 - z0) / 2.4f));
     const float colWidth = (z1 - z0) / float(columns);
-    const float height = floorHeight * float(floors);
-    // Which panes are lit follows the cell numbers: each building counts its
-    // columns from a place of its own.
-    const float firstColumn = float(8 * dice.Int(0, 256));
-    const std::size_t first = m.windows.positions.size();
-    AppendPanel(m.windows, {faceX + 0.02f * faceNormal, bottom + 0.5f * height, 0.5f * (z0 + z1)},
-                {faceNormal, 0, 0}, z1 - z0, height, wall);
-    for (std::size_t v = first; v < m.windows.positions.size(); ++v) {
-        const Vec3& p = m.windows.positions[v];
-        m.windows.uvs[v] = {firstColumn + (p.z - z0) / colWidth, (p.y - bottom) / floorHeight};
+    for (int f = 0; f < floors; ++f) {
+        const float y = bottom + floorHeight * (float(f) + 0.55f);
+        for (int c = 0; c < columns; ++c) {
+            const float z = z0 + colWidth * (float(c) + 0.5f);
+            const Vec4 colour = dice.Real(0.0f, 1.0f) < 0.22f ? kLitWindow : kGlass;
+            AddPanel(m, {faceX + 0.03f * faceNormal, y, z}, {faceNormal, 0, 0}, colWidth * 0.55f,
+                     floorHeight * 0.5f, colour);
+        }
     }
 }
 
@@ -160,7 +151,7 @@ void CityBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     // A shop front at street level, windows above.
     AddPanel(m, {inner - side * 0.03f, 1.6f, zc}, {-side, 0, 0}, len * 0.8f, 2.4f, Shade(kGlass, 1.4f));
     AddBox(m, {0.8f, 0.3f, len * 0.9f}, {inner - side * 0.3f, 3.1f, zc}, kCityColours[dice.Int(0, 6)]);
-    AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, 3.6f, height - 0.6f, 3.0f, colour, dice);
+    AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, 3.6f, height - 0.6f, 3.0f, dice);
 }
 
 void YardBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
@@ -193,7 +184,7 @@ void YardBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
     AddPanel(m, {inner - side * 0.03f, 2.2f, zc}, {-side, 0, 0}, std::min(len * 0.5f, 6.0f), 4.4f,
              Vec4(0.35f, 0.38f, 0.4f, 1));
     AddPanel(m, {inner - side * 0.03f, height - 1.4f, zc}, {-side, 0, 0}, len, 0.5f, Vec4(0.95f, 0.75f, 0.1f, 1));
-    AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, height - 3.2f, height - 1.8f, 1.4f, colour, dice);
+    AddWindows(m, inner, -side, z0 + 0.4f, z1 - 0.4f, height - 3.2f, height - 1.8f, 1.4f, dice);
 }
 
 void TownBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
@@ -213,7 +204,7 @@ void TownBlock(Parts& m, Row& row, float side, float z0, float z1, Dice& dice) {
         AddBox(m, {0.8f, 2.0f, 0.8f}, {cx + side * 1.5f, height + roof, zc + dice.Real(-1.5f, 1.5f)},
                Shade(colour, 0.6f));
     AddBox(m, {0.6f, 0.35f, len}, {inner - side * 0.2f, 3.2f, zc}, Shade(colour, 1.25f));
-    AddWindows(m, inner, -side, z0 + 0.3f, z1 - 0.3f, 0.6f, height - 0.4f, 3.2f, colour, dice);
+    AddWindows(m, inner, -side, z0 + 0.3f, z1 - 0.3f, 0.6f, height - 0.4f, 3.2f, dice);
 }
 
 void TrackBed(Parts& m, float length) {
@@ -289,11 +280,6 @@ void AddCloud(MeshData& into, const Puff (&puffs)[4], float z, const Vec4& colou
 }
 
 }  // namespace
-
-const PaneGrid& WindowPanes() {
-    static const PaneGrid panes{kGlass, {1.0f, 0.86f, 0.45f, 1.0f}, {0.225f, 0.3f, 0.775f, 0.8f}, 0.22f};
-    return panes;
-}
 
 std::uint32_t ScenerySeed(const char* code) {
     std::uint32_t h = 2166136261u;

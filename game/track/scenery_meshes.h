@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "engine/render/mesh_data.h"
-#include "engine/render/pane_grid.h"
 
 namespace lw {
 
@@ -18,12 +17,8 @@ enum class SceneryStyle : std::uint8_t {
 
 // The bed, rails, sleepers, side walls and buildings of a chunk of `length`.
 // `seed` varies the buildings from one chunk kind to the next; the same seed
-// always builds the same mesh. Its windows show only in a material with
-// WindowPanes().
+// always builds the same mesh.
 MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed);
-
-// The windows' glass, lit ones and the pane within each window's cell.
-const PaneGrid& WindowPanes();
 
 // The sky's colour at the horizon and below it: the view is cleared to it,
 // so the curtain needs no band under its horizon.

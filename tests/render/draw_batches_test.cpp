@@ -14,7 +14,6 @@ struct In {
     float distance;
     std::uint32_t mesh;
     bool mirrored = false;
-    bool panes = false;  // drawn with a grid of panes
 };
 
 // The draws' indices call by call, e.g. "2 0|1".
@@ -32,11 +31,8 @@ std::string Calls(const std::vector<SortedDraw>& draws, const std::vector<DrawRu
 
 std::vector<SortedDraw> Draws(const std::vector<In>& in) {
     std::vector<SortedDraw> draws;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        BatchKey key{MeshHandle{in[i].mesh, 1}, {}, false, in[i].mirrored, {}};
-        if (in[i].panes) key.panes = PaneGrid{};
-        draws.push_back({in[i].distance, key, i});
-    }
+    for (std::size_t i = 0; i < in.size(); ++i)
+        draws.push_back({in[i].distance, BatchKey{MeshHandle{in[i].mesh, 1}, {}, false, in[i].mirrored}, i});
     return draws;
 }
 
@@ -54,7 +50,6 @@ TEST(DrawBatcherTest, OpaqueDrawsOfOneMeshShareACallPlacedAtTheNearest) {
         {"nearest first within a call", {{9, 1}, {3, 1}, {6, 1}}, 64, "1 2 0"},
         {"a full call starts another", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 2, "0 1|2 3|4"},
         {"a mirrored copy winds the other way", {{1, 1}, {2, 1, true}, {3, 1}}, 64, "0 2|1"},
-        {"a copy with panes needs their program", {{1, 1}, {2, 1, false, true}, {3, 1}}, 64, "0 2|1"},
         {"ties keep the listed order", {{5, 2}, {5, 1}, {5, 2}}, 64, "0 2|1"},
     };
     DrawBatcher batcher;

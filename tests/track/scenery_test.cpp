@@ -2,9 +2,6 @@
 // lit, whatever the style and seed (a wrongly wound face vanishes).
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "game/track/chunk_content.h"
 #include "game/track/scenery_meshes.h"
 
 namespace lw {
@@ -32,28 +29,6 @@ TEST(SceneryTest, EveryStyleBuildsWholeMeshesFacingOut) {
     const MeshData sky = BuildSky(330.0f, 520.0f);
     ASSERT_TRUE(IsValidMesh(sky));
     EXPECT_EQ(InsideOut(sky), 0);
-}
-
-// Windows are drawn by the panes' program from texture coordinates, so only
-// the window grids may carry any: a stray one would lay panes over the
-// track bed or a roof. Every style has its grids, on walls facing the track.
-TEST(SceneryTest, OnlyWindowGridsShowPanes) {
-    for (const SceneryStyle style : {SceneryStyle::city, SceneryStyle::yard, SceneryStyle::town})
-        for (const char* code : {"A00", "B07", "C12"}) {
-            const MeshData m = BuildScenery(40.0f, style, ScenerySeed(code));
-            int gridTriangles = 0;
-            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-                int withPanes = 0;
-                for (std::size_t k = 0; k < 3; ++k) withPanes += m.uvs[m.indices[t + k]].x >= 0.0f ? 1 : 0;
-                if (withPanes == 0) continue;
-                ++gridTriangles;
-                const std::uint32_t v = m.indices[t];
-                EXPECT_EQ(withPanes, 3) << code << ": a triangle half in a window grid";
-                EXPECT_GT(std::abs(m.normals[v].x), 0.99f) << code << ": panes on a face not facing the track";
-                EXPECT_GT(-m.positions[v].x * m.normals[v].x, kSideWallX) << code << ": panes outside the houses";
-            }
-            EXPECT_GT(gridTriangles, 0) << "style " << int(style) << ", " << code << " has no windows";
-        }
 }
 
 // Under its horizon the sky is the view's clear colour; the curtain starts
