@@ -226,9 +226,11 @@ void SideWall(Parts& m, float side, float length, SceneryStyle style) {
     const Vec4 wall = style == SceneryStyle::town ? Vec4(0.72f, 0.5f, 0.38f, 1) : Vec4(0.75f, 0.7f, 0.6f, 1);
     AddBox(m, {0.6f, 3.0f, length}, {side * kSideWallX, 1.5f, 0.0f}, wall);
     AppendMesh(m.details, MakeBox({0.7f, 0.3f, length}), Translation({side * kSideWallX, 3.0f, 0.0f}), kRed);
-    // The pavement between the wall and the houses.
-    AddPanel(m, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
-             length, kPavement);
+    // The pavement between the wall and the houses, after the wall: seen
+    // from the track it lies wholly behind it, so it fails the depth test
+    // there instead of being shaded and then covered.
+    AppendPanel(m.solids, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
+                length, kPavement);
     // Posts along the wall break up its length.
     for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
         AppendMesh(m.details, MakeBox({0.75f, 3.2f, 0.5f}), Translation({side * kSideWallX, 1.6f, z}), Shade(wall, 0.8f));
