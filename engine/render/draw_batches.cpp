@@ -19,6 +19,10 @@ void CutRuns(const std::vector<SortedDraw>& draws, std::size_t maxPerCall, std::
 
 }  // namespace
 
+float OpaqueDistance(const Vec3& centre, float radius, const Vec3& eye) {
+    return glm::length(centre - eye) + radius;
+}
+
 void DrawBatcher::Opaque(std::vector<SortedDraw>& draws, std::size_t maxPerCall, std::vector<DrawRun>& runs) {
     // Stable, so draws at one distance keep their order and ties in depth
     // resolve as the caller listed them.

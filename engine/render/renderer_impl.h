@@ -82,8 +82,8 @@ private:
     void UploadInstances(const Frame& frame);
     void DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t slot, Renderer::Impl& r,
                    FrameStats& stats);
-    // False when the draw lies wholly outside the view.
-    bool InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const;
+    // False when a draw's bounding sphere, in the world, lies wholly outside the view.
+    bool InView(const Vec3& centre, float radius, const Frame& frame) const;
 
     Variant variants_[2];
     const Variant* current_ = nullptr;

@@ -148,10 +148,18 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
         const GpuMesh* mesh = r.meshes.Get(d.mesh);
-        if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
+        if (!mesh || mesh->indexCount == 0) continue;
+        const Vec3 centre = Vec3(d.model * Vec4(mesh->boundsCentre, 1.0f));
+        const float radius = mesh->boundsRadius * std::max({glm::length(Vec3(d.model[0])),
+                                                            glm::length(Vec3(d.model[1])),
+                                                            glm::length(Vec3(d.model[2]))});
+        if (!InView(centre, radius, frame)) continue;
         const BatchKey key{d.mesh, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
                            d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f};
-        (d.material.alphaBlend ? blended_ : opaque_).push_back({glm::length(Vec3(d.model[3]) - eye), key, i});
+        if (d.material.alphaBlend)
+            blended_.push_back({glm::length(Vec3(d.model[3]) - eye), key, i});
+        else
+            opaque_.push_back({OpaqueDistance(centre, radius, eye), key, i});
     }
     batcher_.Opaque(opaque_, kMaxInstances, opaqueRuns_);
     batcher_.Blended(blended_, kMaxInstances, blendedRuns_);
@@ -205,11 +213,7 @@ void ScenePass::UploadInstances(const Frame& frame) {
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
-bool ScenePass::InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const {
-    const Vec3 centre = Vec3(draw.model * Vec4(mesh.boundsCentre, 1.0f));
-    const float scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
-                                  glm::length(Vec3(draw.model[2]))});
-    const float radius = mesh.boundsRadius * scale;
+bool ScenePass::InView(const Vec3& centre, float radius, const Frame& frame) const {
     // A bent world moves vertices sideways and up, never in depth, and most
     // at the far side of the sphere: the side planes test the sphere grown
     // by that much, the near and far planes the sphere itself.
