@@ -266,16 +266,18 @@ MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed) {
 
 MeshData BuildSky(float distance, float width) {
     Parts m;
-    // Rows of the gradient from below the horizon to above the top of the view.
-    const Vec4 horizon{0.66f, 0.83f, 0.96f, 1}, high{0.3f, 0.55f, 0.92f, 1};
-    const float rows[] = {-0.3f, 0.0f, 0.12f, 0.3f, 0.55f, 0.9f};
+    // Rows of the gradient from the horizon to above the top of the view.
+    // Under the horizon the sky is one colour, the clear colour: a band there
+    // would cost the rasteriser a third of the screen behind the track.
+    const Vec4 high{0.3f, 0.55f, 0.92f, 1};
+    const float rows[] = {0.0f, 0.12f, 0.3f, 0.55f, 0.9f};
     for (std::size_t i = 0; i + 1 < std::size(rows); ++i) {
         const float y0 = rows[i] * distance, y1 = rows[i + 1] * distance;
         const float t0 = std::clamp(rows[i] / 0.55f, 0.0f, 1.0f), t1 = std::clamp(rows[i + 1] / 0.55f, 0.0f, 1.0f);
         MeshData band = MakeQuad({width, y1 - y0});
         // The quad's lower corners take one colour, the upper the other.
         for (std::size_t v = 0; v < band.positions.size(); ++v)
-            band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(horizon, high, t0) : glm::mix(horizon, high, t1);
+            band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(kSkyHorizon, high, t0) : glm::mix(kSkyHorizon, high, t1);
         AppendMesh(m.solids, band, Translation({0.0f, 0.5f * (y0 + y1), 0.0f}));
     }
     // Clouds: flat puffs of overlapping discs just in front of the sky.

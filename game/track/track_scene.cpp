@@ -88,6 +88,7 @@ void BuildSkyOn(World& world, GameObject& camera) {
     Material material;
     material.unlit = true;
     sky.AddBehaviour<MeshRenderer>(std::make_shared<const MeshData>(BuildSky(kDistance, kWidth)), material);
+    if (auto* view = camera.GetBehaviour<CameraView>()) view->clearColour = kSkyHorizon;
 }
 
 }  // namespace
