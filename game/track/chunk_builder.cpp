@@ -56,13 +56,19 @@ Vec4 BoxTint(TypeItems type) {
     }
 }
 
-// Every copy of a chunk kind shares its scenery.
+// Every copy of a chunk kind shares its scenery. The camera stays between
+// the side walls and above the ground wherever the chunk is along the track,
+// so the faces it can never see (undersides, the far sides of houses and
+// walls) are left out rather than shaded and culled every frame.
 std::shared_ptr<const MeshData> SceneryMesh(const ChunkTemplate& chunk) {
     static std::map<std::tuple<std::string, float, SceneryStyle>, std::shared_ptr<const MeshData>> cache;
     auto& mesh = cache[{chunk.code, chunk.length, chunk.scenery}];
-    if (!mesh)
-        mesh = std::make_shared<const MeshData>(
-            BuildScenery(chunk.length, chunk.scenery, ScenerySeed(chunk.code.c_str())));
+    if (!mesh) {
+        MeshData scenery = BuildScenery(chunk.length, chunk.scenery, ScenerySeed(chunk.code.c_str()));
+        constexpr float kEyeX = kSideWallX - 0.5f, kFar = 1e4f;
+        DropFacesHiddenFrom(scenery, {-kEyeX, 0.1f, -kFar}, {kEyeX, kFar, kFar});
+        mesh = std::make_shared<const MeshData>(std::move(scenery));
+    }
     return mesh;
 }
 

@@ -146,6 +146,7 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
         Vec3 at;
         float xBend;  // bends the world when not 0
         int drawn;
+        Vec3 size{1.0f};
     };
     // A bend of -1 moves a point at depth 10 by 100 to the left.
     const Case cases[] = {
@@ -156,9 +157,11 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
         {"far to the side of a world bent a little", {100, 0, 10}, -0.01f, 0},
         {"behind the camera of a bent world", {0, 0, -10}, -1.0f, 0},
         {"straddling the near plane", {0, 0, 0.5f}, 0.0f, 1},
+        {"long and thin beside the camera, a sphere round it in view", {12, 0, -25}, 0.0f, 0, {1, 1, 60}},
+        {"long and thin reaching into the view", {1, 0, -25}, 0.0f, 1, {1, 1, 60}},
     };
     for (const Case& c : cases) {
-        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
+        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::scale(glm::translate(Mat4(1.0f), c.at), c.size))};
         frame_.bend = {c.xBend != 0.0f, c.xBend, 0.0f, 0.0f, 0.0f};
         const Image img = Draw();
         EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
