@@ -22,7 +22,7 @@ struct BatchKey {
 struct SortedDraw {
     float distance = 0.0f;
     BatchKey key;
-    std::size_t index = 0;  // the caller's own reference to the draw
+    std::size_t index = 0;  // the caller's own reference to the draw; ties in distance go by it
 };
 
 // A call: `count` draws from `first` of the reordered list.
