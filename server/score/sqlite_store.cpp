@@ -336,17 +336,13 @@ private:
     }
 
     std::vector<PostOutcome> ApplyInTurn(const std::vector<ScorePost>& posts, JournalMark mark) {
-        if (open_ && (Clock::now() - began_ >= kCommitEvery || JournalBytes() >= kJournalBytes)) Commit();
+        if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
         if (!open_) Begin();
         std::vector<PostOutcome> outcomes = ApplyBatch(posts, mark.now);
         applied_ = mark.sequence + 1;
         return outcomes;
     }
 
-    std::uint64_t JournalBytes() {
-        std::lock_guard lock(journalMutex_);
-        return journal_->Bytes();
-    }
     std::uint64_t JournalNext() {
         std::lock_guard lock(journalMutex_);
         return journal_->Next();
