@@ -475,7 +475,7 @@ BENCHMARK(ModelDiskPosts)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SqliteApply)->Arg(4)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DiskSync)->Name("DiskSyncAfterLoads")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The batcher's threads. A stripe thread journals what is queued as one batch,
 // syncs it and answers what its sync made safe to answer; the applier applies
-// the batches in the journal's order and answers those whose sync ended first.
+// the batches in the journal's order, and what its apply made safe to answer
+// an idle stripe thread answers (or the applier itself, when none is idle).
 // When no post comes for a moment the applier commits, so that other
 // processes see the posts.
 #include "server/score/post_batcher.h"
@@ -56,15 +57,26 @@ void PostBatcher::Stop() {
 void PostBatcher::Journal(std::size_t stripe) {
     for (;;) {
         auto batch = std::make_shared<Batch>();
+        bool more = false;
         {
             std::unique_lock lock(mutex_);
-            wakeJournal_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            ++idle_;
+            wakeJournal_.wait(lock, [&] { return stopping_ || !queue_.empty() || !toAnswer_.empty(); });
+            --idle_;
+            if (!toAnswer_.empty()) {
+                const std::vector<BatchHandle> answerable(toAnswer_.begin(), toAnswer_.end());
+                toAnswer_.clear();
+                lock.unlock();
+                Answer(answerable);
+                continue;
+            }
             if (queue_.empty()) return;
             TakeQueued(*batch);
             ++journaling_;
+            more = !queue_.empty();
         }
         // Posts still waiting go to another free stripe at once.
-        wakeJournal_.notify_one();
+        if (more) wakeJournal_.notify_one();
         bool journaled = true;
         {
             std::lock_guard order(journalOrder_);
@@ -107,8 +119,9 @@ void PostBatcher::Journal(std::size_t stripe) {
 
 void PostBatcher::Apply() {
     bool uncommitted = false;
+    std::vector<BatchHandle> batches;
     for (;;) {
-        BatchHandle batch;
+        batches.clear();
         {
             std::unique_lock lock(mutex_);
             const auto ready = [&] {
@@ -130,28 +143,40 @@ void PostBatcher::Apply() {
             wakeApplier_.wait(lock, ready);
             if (stripes_.empty() && !queue_.empty()) {
                 // A store without a journal: the apply makes the batch durable.
-                batch = std::make_shared<Batch>();
+                auto batch = std::make_shared<Batch>();
                 TakeQueued(*batch);
                 batch->synced = true;
                 journaled_.push_back(batch);
                 toApply_.push_back(batch);
             }
             if (toApply_.empty()) return;
-            batch = std::move(toApply_.front());
-            toApply_.pop_front();
+            // All that waits, in one go: what the lock and the answers cost
+            // is paid once for them all.
+            batches.assign(std::make_move_iterator(toApply_.begin()), std::make_move_iterator(toApply_.end()));
+            toApply_.clear();
         }
-        try {
-            batch->outcomes = store_.ApplyJournaled(batch->posts, batch->mark);
-            uncommitted = true;
-        } catch (const std::runtime_error& e) {
-            std::fprintf(stderr, "laneway-score: batch of %zu posts failed: %s\n", batch->posts.size(), e.what());
+        for (const BatchHandle& batch : batches) {
+            try {
+                batch->outcomes = store_.ApplyJournaled(batch->posts, batch->mark);
+                uncommitted = true;
+            } catch (const std::runtime_error& e) {
+                std::fprintf(stderr, "laneway-score: batch of %zu posts failed: %s\n", batch->posts.size(), e.what());
+            }
         }
         std::vector<BatchHandle> answerable;
+        bool handOn = false;
         {
             std::lock_guard lock(mutex_);
-            batch->applied = true;
+            for (const BatchHandle& batch : batches) batch->applied = true;
             answerable = TakeAnswerable();
+            // The applier goes on applying while an idle stripe thread answers.
+            handOn = !answerable.empty() && idle_ > 0 && !stopping_;
+            if (handOn) {
+                toAnswer_.insert(toAnswer_.end(), answerable.begin(), answerable.end());
+                answerable.clear();
+            }
         }
+        if (handOn) wakeJournal_.notify_one();
         Answer(answerable);
     }
 }

@@ -69,6 +69,8 @@ private:
     std::vector<ScorePost> queue_;
     std::deque<BatchHandle> journaled_;  // in the journal's order, until answered
     std::deque<BatchHandle> toApply_;
+    std::vector<BatchHandle> toAnswer_;  // answerable once applied, for a stripe thread to answer
+    std::size_t idle_ = 0;        // stripe threads waiting for posts
     std::size_t journaling_ = 0;  // stripe threads between taking posts and handing their batch on
     bool stopping_ = false;
     std::thread applier_;

@@ -256,7 +256,7 @@ std::uint64_t PostJournal::Append(std::size_t stripeIndex, std::int64_t now, con
     WriteAt(stripe.fd, record.data(), record.size(), stripe.end, stripe.file);
     stripe.end += record.size();
     stripe.next = ++nextSequence_;
-    bytes_ += record.size();
+    bytes_.fetch_add(record.size(), std::memory_order_relaxed);
     return batch.sequence;
 }
 
@@ -266,7 +266,7 @@ void PostJournal::Sync(std::size_t stripe) const {
 
 void PostJournal::Forget(std::uint64_t first) {
     forgotten_ = std::max(forgotten_, first);
-    bytes_ = 0;
+    bytes_.store(0, std::memory_order_relaxed);
 }
 
 void PostJournal::Grow(Stripe& stripe, std::uint64_t target) {

@@ -4,6 +4,7 @@
 // never waits for another batch's sync before its own can start.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,9 @@
 namespace lw::score {
 
 // A store journal's stripes: a batch finds one free at once unless this many
-// are syncing, on a disk that runs syncs side by side.
-inline constexpr std::size_t kPostJournalStripes = 32;
+// are syncing, on a disk that runs syncs side by side. Each has a thread;
+// more of them wake and contend more than they save.
+inline constexpr std::size_t kPostJournalStripes = 16;
 
 struct JournalBatch {
     std::uint64_t sequence = 0;  // the order batches were appended in, over all stripes
@@ -56,8 +58,8 @@ public:
     void Forget(std::uint64_t first);
     // The sequence number the next batch gets.
     std::uint64_t Next() const { return nextSequence_; }
-    // Appended since the last Forget, over all stripes.
-    std::uint64_t Bytes() const { return bytes_; }
+    // Appended since the last Forget, over all stripes; may be read beside Append.
+    std::uint64_t Bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
 private:
     struct Stripe {
@@ -74,7 +76,7 @@ private:
     std::vector<Stripe> stripes_;
     std::uint64_t forgotten_ = 0;  // batches below it are in the database
     std::uint64_t nextSequence_ = 0;
-    std::uint64_t bytes_ = 0;
+    std::atomic<std::uint64_t> bytes_ = 0;
 };
 
 }  // namespace lw::score

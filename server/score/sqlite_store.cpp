@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "server/score/post_journal.h"
 #include "server/score/score_store.h"
@@ -72,21 +74,22 @@ constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 
 // The WHERE clause refuses the update of an id bound to another secret (or
 // posted without one), in the same statement that would change it. The
-// indexed columns change in statements of their own, run only for an
+// score and country change in a statement of its own, run only for an
 // accepted post whose values move them (the upsert returns the row's best
-// score and country): most posts then leave the indexes alone.
+// score and country): most posts then leave their indexes alone. The race
+// counters change in the upsert: their index holds only players with wins.
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
-VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7)
+VALUES (?1, ?2, ?3, ?4, ?5, ?8, ?9, ?6, ?7)
 ON CONFLICT (id) DO UPDATE SET
     name = excluded.name, avatar = excluded.avatar, fail = players.fail + excluded.fail,
+    win = players.win + excluded.win, lose = players.lose + excluded.lose,
     secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
 WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
 RETURNING score, country
 )";
 constexpr const char* kRank =
     "UPDATE players SET score = MAX(score, ?2), country = ?3 WHERE id = ?1 AND (score < ?2 OR country <> ?3)";
-constexpr const char* kAddRaces = "UPDATE players SET win = win + ?2, lose = lose + ?3 WHERE id = ?1";
 
 constexpr const char* kWorld = "SELECT name, avatar, score FROM players ORDER BY score DESC, id LIMIT ?1";
 constexpr const char* kCountry =
@@ -136,6 +139,56 @@ struct Connection {
     sqlite3* db = nullptr;
 };
 
+// Copies committed pages from the write-ahead log into the database file on
+// a connection and thread of its own, so that a commit costs only the log's
+// write and sync and posts apply again sooner.
+class Checkpointer {
+public:
+    explicit Checkpointer(const std::filesystem::path& file) : db_(file), thread_([this] { Run(); }) {
+        db_.Exec("PRAGMA synchronous=FULL");
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return requested_ || stopping_; });
+            if (stopping_) return;
+            requested_ = false;
+            lock.unlock();
+            if (sqlite3_wal_checkpoint_v2(db_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "laneway-score: checkpoint failed: %s\n", sqlite3_errmsg(db_.db));
+            }
+            lock.lock();
+        }
+    }
+
+    Connection db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -156,10 +209,11 @@ std::string RandomName() {
 class SqliteStore final : public ScoreStore {
 public:
     explicit SqliteStore(const std::filesystem::path& file)
-        : db_(Prepared(file)), upsert_(db_.db, kUpsert), rank_(db_.db, kRank), addRaces_(db_.db, kAddRaces),
+        : db_(Prepared(file)), upsert_(db_.db, kUpsert), rank_(db_.db, kRank),
           takeKey_(db_.db, kTakeKey), giveBackKey_(db_.db, kGiveBackKey), forgetKeys_(db_.db, kForgetKeys),
           addJournal_(db_.db, kAddJournal), setApplied_(db_.db, kSetApplied), findJournal_(db_.db, kFindJournal),
-          dropJournal_(db_.db, kDropJournal), world_(db_.db, kWorld), country_(db_.db, kCountry), wins_(db_.db, kWins) {
+          dropJournal_(db_.db, kDropJournal), world_(db_.db, kWorld), country_(db_.db, kCountry), wins_(db_.db, kWins),
+          checkpointer_(file) {
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         const std::string prefix = file.filename().string() + "-posts-";
         journalName_ = prefix + RandomName();
@@ -282,17 +336,13 @@ private:
     }
 
     std::vector<PostOutcome> ApplyInTurn(const std::vector<ScorePost>& posts, JournalMark mark) {
-        if (open_ && (Clock::now() - began_ >= kCommitEvery || JournalBytes() >= kJournalBytes)) Commit();
+        if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
         if (!open_) Begin();
         std::vector<PostOutcome> outcomes = ApplyBatch(posts, mark.now);
         applied_ = mark.sequence + 1;
         return outcomes;
     }
 
-    std::uint64_t JournalBytes() {
-        std::lock_guard lock(journalMutex_);
-        return journal_->Bytes();
-    }
     std::uint64_t JournalNext() {
         std::lock_guard lock(journalMutex_);
         return journal_->Next();
@@ -325,6 +375,7 @@ private:
             throw;
         }
         open_ = false;
+        checkpointer_.Request();
         committed_ = applied_;
         std::lock_guard lock(journalMutex_);
         journal_->Forget(committed_);
@@ -429,6 +480,8 @@ private:
         BindText(upsert, 4, post.country);
         sqlite3_bind_int64(upsert, 5, post.score);
         sqlite3_bind_int64(upsert, 6, post.fail);
+        sqlite3_bind_int64(upsert, 8, post.win);
+        sqlite3_bind_int64(upsert, 9, post.lose);
         if (post.secretHash.empty()) {
             sqlite3_bind_null(upsert, 7);
         } else {
@@ -453,13 +506,6 @@ private:
                 BindText(stmt, 3, post.country);
             });
         }
-        if (post.win > 0 || post.lose > 0) {
-            Run(addRaces_.get(), [&](sqlite3_stmt* stmt) {
-                bindId(stmt);
-                sqlite3_bind_int64(stmt, 2, post.win);
-                sqlite3_bind_int64(stmt, 3, post.lose);
-            });
-        }
         return PostOutcome::Stored;
     }
 
@@ -468,6 +514,7 @@ private:
             Exec("PRAGMA synchronous=FULL");
             // Posts touch random rows of every index; keep them in memory.
             Exec("PRAGMA cache_size=-131072");
+            Exec("PRAGMA wal_autocheckpoint=0");
         }
     };
 
@@ -475,7 +522,6 @@ private:
     WriterConnection db_;
     Statement upsert_;
     Statement rank_;
-    Statement addRaces_;
     Statement takeKey_;
     Statement giveBackKey_;
     Statement forgetKeys_;
@@ -486,6 +532,7 @@ private:
     Statement world_;
     Statement country_;
     Statement wins_;
+    Checkpointer checkpointer_;
     std::string journalName_;
     std::mutex journalMutex_;
     std::unique_ptr<PostJournal> journal_;

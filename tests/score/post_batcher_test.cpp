@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -123,12 +124,13 @@ TEST(PostBatcherTest, AnswersOnlyOnceThePostAndEveryEarlierOneAreOnDisk) {
     std::atomic<int> commits{0};
     PostBatcher batcher(store, 64, [&] { ++commits; });
     std::mutex answersMutex;
-    std::vector<std::pair<std::string, std::optional<PostOutcome>>> answers;
+    // By id: batches answered by different threads may come in either order.
+    std::map<std::string, std::optional<PostOutcome>> answers;
     const auto submit = [&](const std::string& id) {
         batcher.Submit(Post(id), [&, id](std::optional<PostOutcome> outcome) {
             EXPECT_TRUE(!outcome || store.DurableThrough(id)) << id << " answered before it or an earlier post was on disk";
             std::lock_guard lock(answersMutex);
-            answers.emplace_back(id, outcome);
+            EXPECT_TRUE(answers.emplace(id, outcome).second) << id << " answered twice";
         });
     };
     const auto answered = [&] {
@@ -168,7 +170,7 @@ TEST(PostBatcherTest, AnswersOnlyOnceThePostAndEveryEarlierOneAreOnDisk) {
     batcher.Stop();
 
     std::lock_guard lock(answersMutex);
-    const std::vector<std::pair<std::string, std::optional<PostOutcome>>> expected = {
+    const std::map<std::string, std::optional<PostOutcome>> expected = {
         {"first", PostOutcome::Stored}, {"second", PostOutcome::Stored}, {"third", PostOutcome::Stored},
         {"fourth", std::nullopt},       {"bad", std::nullopt},         {"unwritable", std::nullopt},
     };
