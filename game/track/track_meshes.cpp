@@ -20,14 +20,24 @@ const Vec4 kGlass{0.15f, 0.2f, 0.3f, 1.0f};
 
 std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
+// Only faces that can show: the mark and glint stand out of the face by a
+// hair, so their sides, and the inner face's rim, are never worth a triangle.
 MeshData Coin() {
     MeshData m;
     // Standing on edge, facing the hero: the mark and glint first, then a
     // paler face on each side, then the rim they stand out of.
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
-    AppendBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
-    AppendMesh(m, MakeCylinder(0.46f, 0.19f, 12), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
+    const Mat4 turned = glm::rotate(Mat4(1.0f), glm::radians(180.0f), Vec3(0, 1, 0));
+    for (const float side : {-1.0f, 1.0f}) {
+        const Mat4 facing = side < 0.0f ? Mat4(1.0f) : turned;
+        AppendMesh(m, MakeQuad({0.16f, 0.5f}), Translation({0.0f, 0.0f, 0.115f * side}) * facing,
+                   Vec4(0.85f, 0.6f, 0.08f, 1));
+        AppendMesh(m, MakeQuad({0.14f, 0.14f}), Translation({-0.32f, 0.4f, 0.1f * side}) * facing,
+                   Vec4(1.0f, 1.0f, 0.95f, 1));
+        const Mat4 face = glm::rotate(Mat4(1.0f), glm::radians(side < 0.0f ? 180.0f : 0.0f), Vec3(1, 0, 0));
+        AppendMesh(m, MakeDisc(0.46f, 12), upright * Translation({0.0f, 0.095f * side, 0.0f}) * face,
+                   Vec4(1.0f, 0.92f, 0.4f, 1));
+    }
     AppendMesh(m, MakeCylinder(0.6f, 0.15f, 12), upright, kGold);
     return m;
 }
