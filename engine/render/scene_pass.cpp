@@ -137,11 +137,13 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     depthRow_ = glm::row(context.view, 2);
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
-        const GpuMesh* mesh = r.meshes.Get(d.mesh);
+        const float distance = glm::length(Vec3(d.model[3]) - eye);
+        const MeshHandle shown = distance > d.farFrom && r.meshes.Get(d.farMesh) ? d.farMesh : d.mesh;
+        const GpuMesh* mesh = r.meshes.Get(shown);
         if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
-        const BatchKey key{d.mesh, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
+        const BatchKey key{shown, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
                            d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f};
-        (d.material.alphaBlend ? blended_ : opaque_).push_back({glm::length(Vec3(d.model[3]) - eye), key, i});
+        (d.material.alphaBlend ? blended_ : opaque_).push_back({distance, key, i});
     }
     batcher_.Opaque(opaque_, kMaxInstances, opaqueRuns_);
     batcher_.Blended(blended_, kMaxInstances, blendedRuns_);

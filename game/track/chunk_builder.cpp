@@ -88,7 +88,6 @@ void BuildSides(World& world, GameObject& root, float length) {
 GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) {
     GameObject& row = world.Create("Row", &parent);
     row.SetLocalPosition({kLaneWidth * float(p.lane), 0.0f, p.z});
-    const auto& meshes = GetTrackMeshes();
     for (int i = 0; i < p.count; ++i) {
         const float t = p.count > 1 ? float(i) / float(p.count - 1) : 0.0f;
         GameObject& coin = world.Create("Coin", &row);
@@ -99,7 +98,7 @@ GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) 
         item.heightItem = p.air;
         item.speedRotate = kCoinSpin;
         GameObject& model = world.Create("Model", &coin);
-        AddMesh(model, meshes.coin);
+        AddCoinMesh(model);
         item.meshShow = model.Ref();
         coin.ReserveChildren(1 + kCoinShines);  // its model and the shines
     }

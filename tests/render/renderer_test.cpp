@@ -1,6 +1,6 @@
 // The GL renderer, drawn into render targets and read back: orientation and
-// handedness, culling, fog, texture updates, stale handles, instancing and
-// draw counts.
+// handedness, culling, fog, texture updates, stale handles, instancing, far
+// meshes and draw counts.
 // Needs a display (the CI runs it under Xvfb); skipped without one.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -276,6 +276,37 @@ TEST_F(RendererTest, InstancedDrawsKeepTheirOwnPlaceAndColour) {
         EXPECT_EQ(stats_.meshesDrawn, c.copies);
         EXPECT_TRUE(Near(PixelAt(img, 32, 32), {255, 0, 0, 255})) << c.copies << " copies, nearest: " << Show(PixelAt(img, 32, 32));
         EXPECT_TRUE(Near(PixelAt(img, 43, 32), {0, 255, 0, 255})) << c.copies << " copies, last: " << Show(PixelAt(img, 43, 32));
+    }
+}
+
+// A draw's far mesh stands in beyond its distance; copies of one mesh near
+// and far go out as two calls, each with the right mesh.
+TEST_F(RendererTest, AFarMeshStandsInBeyondItsDistance) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));    // 12 triangles
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({1, 1}));     // 2 triangles
+    struct Case {
+        const char* what;
+        std::vector<float> depths;
+        bool withFar;
+        int calls, triangles;
+    };
+    const Case cases[] = {
+        {"near", {10}, true, 1, 12},
+        {"far", {30}, true, 1, 2},
+        {"far without a far mesh", {30}, false, 1, 12},
+        {"one near, two far", {10, 30, 40}, true, 2, 12 + 2 * 2},
+    };
+    for (const Case& c : cases) {
+        frame_.meshes.clear();
+        for (const float z : c.depths) {
+            MeshDraw d = Unlit(box, Vec4(1), glm::translate(Mat4(1.0f), Vec3(0, 0, z)));
+            if (c.withFar) d.farMesh = quad;
+            d.farFrom = 20.0f;
+            frame_.meshes.push_back(d);
+        }
+        Draw();
+        EXPECT_EQ(stats_.drawCalls, c.calls) << c.what;
+        EXPECT_EQ(stats_.triangles, c.triangles) << c.what;
     }
 }
 
