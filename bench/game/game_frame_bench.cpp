@@ -1,6 +1,7 @@
 // Cost of a full windowed frame of a run: the booted game with the built-in
-// player on the track, world step, drawing and buffer swap included. Needs a
-// display; run it under Xvfb for comparable figures.
+// player on the track, world step, drawing and buffer swap included, with
+// the heap allocations of the measured frames. Needs a display; run it under
+// Xvfb for comparable figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,12 +16,16 @@
 
 #include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
+#include "tests/support/counting_new.h"
 
 namespace lw {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 600;
+// Ten seconds of play first: the first shader variants, digit shapes and
+// pools are made then, and the steady frame is what is measured.
+constexpr int kWarmUpFrames = 600;
 // The loading scene fills the terrain pool and the intro runs before play.
 constexpr int kMaxSetupFrames = 3000;
 
@@ -50,21 +55,28 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
         state.SkipWithError("the run never reached play");
         return;
     }
+    for (int i = 0; i < kWarmUpFrames; ++i) runtime.Frame(kFrameSeconds);
 
     std::vector<double> frameMs;
     frameMs.reserve(kMeasuredFrames);
     double drawCalls = 0, triangles = 0;
     int maxDrawCalls = 0;
     int framesOutOfPlay = 0;
+    long allocations = 0;
+    int framesThatAllocated = 0;
     // CPU time tells the work apart from waiting on a busy machine: the game
     // thread's own (logic, vertex work and binning happen there) and the whole
     // process's, the software rasteriser's threads included.
     const double threadStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
+        const long allocationsBefore = test::HeapAllocations();
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(kFrameSeconds);
         const auto end = std::chrono::steady_clock::now();
+        const long made = test::HeapAllocations() - allocationsBefore;
+        allocations += made;
+        framesThatAllocated += made > 0;
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         const int calls = runtime.LastFrameStats().drawCalls;
         drawCalls += calls;
@@ -80,6 +92,10 @@ void MeasureRunFrames(benchmark::State& state, const std::filesystem::path& stor
     state.counters["draw_calls"] = drawCalls / static_cast<double>(frameMs.size());
     state.counters["max_draw_calls"] = maxDrawCalls;
     state.counters["triangles"] = triangles / static_cast<double>(frameMs.size());
+    // Global operator new on every thread: the driver's C mallocs are not
+    // in it, so what shows is ours (or the driver's shader compiler).
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["frames_that_allocated"] = framesThatAllocated;
     // A crash mid-measurement leaves the track still and skews the figures.
     state.counters["frames_out_of_play"] = framesOutOfPlay;
 }

@@ -70,7 +70,10 @@ void SceneGraphics::Gather(World& world) {
 
 void SceneGraphics::BuildFrame(World& world, Frame& frame) {
     frame.meshes.clear();
-    frame.particles.clear();
+    // Batches stay with their particle storage, empty until an emitter of
+    // their blend mode shows, so a steady frame allocates nothing.
+    for (ParticleBatch& batch : frame.particles) batch.particles.clear();
+    std::size_t batchesUsed = 0;
     // Behaviours die only with their objects, so the list stays good while
     // no behaviour is added; a destroyed object no longer resolves.
     if (shownWorld_ != &world || shownBehaviours_ != world.BehavioursCreated()) Gather(world);
@@ -87,6 +90,8 @@ void SceneGraphics::BuildFrame(World& world, Frame& frame) {
                 draw.material = r->material;
                 draw.model = o->WorldMatrix();
                 draw.tint = r->tint;
+                if (renderer_ && r->farMesh && !r->farMesh->indices.empty()) draw.farMesh = Upload(r->farMesh);
+                draw.farFrom = r->farFrom;
                 frame.meshes.push_back(draw);
                 break;
             }
@@ -112,13 +117,19 @@ void SceneGraphics::BuildFrame(World& world, Frame& frame) {
             case Shown::Kind::particles: {
                 const auto* e = static_cast<const ParticleEmitter*>(s.behaviour);
                 if (e->LiveCount() == 0) break;
-                // Emitters share the default dot: one batch, one draw, per blend mode.
-                auto batch = std::find_if(frame.particles.begin(), frame.particles.end(),
-                                          [e](const ParticleBatch& p) { return p.additive == e->additive; });
-                if (batch == frame.particles.end()) {
-                    frame.particles.emplace_back();
-                    batch = std::prev(frame.particles.end());
-                    batch->additive = e->additive;
+                // Emitters share the default dot: one batch, one draw, per blend
+                // mode, in the order their first emitters come this frame.
+                const auto sameMode = [e](const ParticleBatch& p) { return p.additive == e->additive; };
+                const auto used = frame.particles.begin() + static_cast<std::ptrdiff_t>(batchesUsed);
+                auto batch = std::find_if(frame.particles.begin(), used, sameMode);
+                if (batch == used) {
+                    auto kept = std::find_if(used, frame.particles.end(), sameMode);
+                    if (kept == frame.particles.end()) {
+                        frame.particles.emplace_back().additive = e->additive;
+                        kept = std::prev(frame.particles.end());
+                    }
+                    batch = frame.particles.begin() + static_cast<std::ptrdiff_t>(batchesUsed++);
+                    std::iter_swap(batch, kept);
                 }
                 e->AppendTo(*batch);
                 break;

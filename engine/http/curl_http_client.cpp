@@ -2,8 +2,10 @@
 // multi handle, advanced by Poll() and never waited on.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -42,15 +44,20 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 // Query strings and user info may carry secrets; logs show neither.
-std::string LoggableUrl(const std::string& url) {
-    std::string shown = url.substr(0, url.find_first_of("?#"));
+void LoggableUrlInto(const std::string& url, std::string& shown) {
+    shown.assign(url, 0, url.find_first_of("?#"));
     const std::size_t authority = shown.find("://");
-    if (authority == std::string::npos) return shown;
+    if (authority == std::string::npos) return;
     const std::size_t start = authority + 3;
     const std::size_t at = shown.find('@', start);
     if (at != std::string::npos && at < shown.find('/', start)) shown.erase(start, at + 1 - start);
-    return shown;
 }
+
+// Finished transfers are kept for the next requests with their buffers, so a
+// request sent again (a score post retried) allocates nothing of ours; one
+// that held a large answer gives its memory back.
+constexpr std::size_t kSpareTransfers = 4;
+constexpr std::size_t kLargestKeptBody = 64 * 1024;
 
 class CurlHttpClient final : public HttpClient {
 public:
@@ -63,7 +70,7 @@ public:
     }
 
     ~CurlHttpClient() override {
-        for (auto& [easy, transfer] : transfers_) {
+        for (auto& [easy, transfer] : running_) {
             curl_multi_remove_handle(multi_, easy);
             curl_easy_cleanup(easy);
             transfer->request->error = "cancelled";
@@ -74,27 +81,27 @@ public:
     }
 
     HttpHandle PostForm(const std::string& url, const FormFields& fields, double timeoutSeconds) override {
-        auto transfer = std::make_unique<Transfer>();
-        transfer->body = EncodeForm(fields);
+        auto transfer = NewTransfer();
+        EncodeFormInto(fields, transfer->body);
         transfer->maxBytes = kMaxTextBytes;
         return Start(url, std::move(transfer), timeoutSeconds, true);
     }
 
     HttpHandle Get(const std::string& url, double timeoutSeconds) override {
-        auto transfer = std::make_unique<Transfer>();
+        auto transfer = NewTransfer();
         transfer->maxBytes = kMaxTextBytes;
         return Start(url, std::move(transfer), timeoutSeconds, false);
     }
 
     HttpHandle GetBytes(const std::string& url, std::size_t maxBytes, double timeoutSeconds) override {
-        auto transfer = std::make_unique<Transfer>();
+        auto transfer = NewTransfer();
         transfer->wantBytes = true;
         transfer->maxBytes = maxBytes;
         return Start(url, std::move(transfer), timeoutSeconds, false);
     }
 
     void Poll() override {
-        if (transfers_.empty()) return;
+        if (running_.empty()) return;
         int running = 0;
         curl_multi_perform(multi_, &running);
         int queued = 0;
@@ -104,8 +111,44 @@ public:
     }
 
 private:
+    // A spare transfer made ready, its request reused when no caller holds it any more.
+    std::unique_ptr<Transfer> NewTransfer() {
+        if (spare_.empty()) {
+            auto transfer = std::make_unique<Transfer>();
+            transfer->request = std::make_shared<HttpRequest>();
+            return transfer;
+        }
+        std::unique_ptr<Transfer> transfer = std::move(spare_.back());
+        spare_.pop_back();
+        if (transfer->request.use_count() == 1) {
+            HttpRequest& request = *transfer->request;
+            request.done = false;
+            request.error.clear();
+            request.status = 0;
+            request.text.clear();
+            request.bytes.clear();
+        } else {
+            transfer->request = std::make_shared<HttpRequest>();
+        }
+        transfer->body.clear();
+        transfer->wantBytes = false;
+        transfer->maxBytes = 0;
+        transfer->received = 0;
+        transfer->overCap = false;
+        transfer->errorBuffer[0] = '\0';
+        return transfer;
+    }
+
+    void KeepSpare(std::unique_ptr<Transfer> transfer) {
+        if (spare_.size() >= kSpareTransfers) return;
+        const HttpRequest& request = *transfer->request;
+        const bool large = request.text.capacity() > kLargestKeptBody || request.bytes.capacity() > kLargestKeptBody ||
+                           transfer->body.capacity() > kLargestKeptBody;
+        if (large) return;
+        spare_.push_back(std::move(transfer));
+    }
+
     HttpHandle Start(const std::string& url, std::unique_ptr<Transfer> transfer, double timeoutSeconds, bool post) {
-        transfer->request = std::make_shared<HttpRequest>();
         HttpHandle handle = transfer->request;
         if (!IsHttpUrl(url)) {
             Fail(*transfer->request, "unsupported address (only http and https)", url);
@@ -148,13 +191,14 @@ private:
             Fail(*transfer->request, curl_multi_strerror(added), url);
             return handle;
         }
-        transfer->logUrl = LoggableUrl(url);
-        transfers_[easy] = std::move(transfer);
+        LoggableUrlInto(url, transfer->logUrl);
+        running_.emplace_back(easy, std::move(transfer));
         return handle;
     }
 
     void Finish(CURL* easy, CURLcode result) {
-        const auto found = transfers_.find(easy);
+        const auto found =
+            std::find_if(running_.begin(), running_.end(), [easy](const auto& entry) { return entry.first == easy; });
         Transfer& transfer = *found->second;
         HttpRequest& request = *transfer.request;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
@@ -170,23 +214,33 @@ private:
             request.text.clear();
             request.bytes.clear();
         }
-        if (!request.error.empty()) LogWarn("http " + transfer.logUrl + ": " + request.error);
+        if (!request.error.empty()) {
+            logLine_.assign("http ").append(transfer.logUrl).append(": ").append(request.error);
+            LogWarn(logLine_);
+        }
         request.done = true;
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
-        transfers_.erase(found);
+        std::unique_ptr<Transfer> finished = std::move(found->second);
+        if (found != std::prev(running_.end())) *found = std::move(running_.back());
+        running_.pop_back();
+        KeepSpare(std::move(finished));
     }
 
     static void Fail(HttpRequest& request, const std::string& error, const std::string& url) {
         request.error = error;
         request.done = true;
-        LogWarn("http " + LoggableUrl(url) + ": " + error);
+        std::string shown;
+        LoggableUrlInto(url, shown);
+        LogWarn("http " + shown + ": " + error);
     }
 
     const long stallSeconds_;
     CURLM* multi_ = nullptr;
     curl_slist* noExpect_ = nullptr;
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<CURL*, std::unique_ptr<Transfer>>> running_;  // a handful at a time
+    std::vector<std::unique_ptr<Transfer>> spare_;
+    std::string logLine_;
 };
 
 }  // namespace

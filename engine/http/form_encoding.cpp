@@ -32,13 +32,18 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
 
 std::string EncodeForm(const FormFields& fields) {
     std::string body;
+    EncodeFormInto(fields, body);
+    return body;
+}
+
+void EncodeFormInto(const FormFields& fields, std::string& body) {
+    body.clear();
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
         AppendEscaped(body, name);
         body += '=';
         AppendEscaped(body, value);
     }
-    return body;
 }
 
 bool IsHttpUrl(const std::string& url) {

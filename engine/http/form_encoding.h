@@ -8,6 +8,8 @@ namespace lw {
 
 // Every byte except A-Z a-z 0-9 - . _ ~ is percent-encoded (space as %20).
 std::string EncodeForm(const FormFields& fields);
+// The same into `body`, replacing what it held and reusing its storage.
+void EncodeFormInto(const FormFields& fields, std::string& body);
 
 // True for http:// and https:// addresses (scheme case-insensitive).
 bool IsHttpUrl(const std::string& url);

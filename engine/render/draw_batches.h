@@ -23,7 +23,7 @@ struct BatchKey {
 struct SortedDraw {
     float distance = 0.0f;
     BatchKey key;
-    std::size_t index = 0;  // the caller's own reference to the draw
+    std::size_t index = 0;  // the caller's own reference to the draw; ties in distance go by it
 };
 
 // A call: `count` draws from `first` of the reordered list.
@@ -32,11 +32,11 @@ struct DrawRun {
     std::size_t count = 0;
 };
 
-// Where an opaque draw goes in the near-to-far order: at the far side of
-// its bounding sphere. A big mesh (a chunk's scenery) then goes after the
-// smaller ones standing in it, which hide parts of it, instead of being
-// shaded there first and covered after.
-float OpaqueDistance(const Vec3& centre, float radius, const Vec3& eye);
+// Where an opaque draw goes in the near-to-far order: at the far side of its
+// bounds, which reach `reach` beyond their centre away from the eye. A big
+// mesh (a chunk's scenery) then goes after the smaller ones standing in it,
+// which hide parts of it, instead of being shaded there first and covered.
+float OpaqueDistance(const Vec3& centre, float reach, const Vec3& eye);
 
 class DrawBatcher {
 public:

@@ -200,11 +200,11 @@ std::string Ui::QueueClick(std::string_view name, Input& input) {
     return {};
 }
 
-DrawList Ui::BuildDrawList() {
+const DrawList& Ui::BuildDrawList() {
     Layout();
-    DrawList list;
-    root_->CollectDraw(list, 1.0f);
-    return list;
+    drawList_.clear();
+    root_->CollectDraw(drawList_, 1.0f);
+    return drawList_;
 }
 
 }  // namespace lw::ui

@@ -67,7 +67,8 @@ public:
     // name and top-most at its centre), for the run recorder.
     const std::vector<ClickByName>& ClicksByName() const { return clicksByName_; }
 
-    DrawList BuildDrawList();
+    // Valid until the next call, which reuses its storage.
+    const DrawList& BuildDrawList();
 
     // Travel along a scroll list's axis, in reference units, after which a
     // touch that began on a widget inside the list drags the list instead.
@@ -95,6 +96,7 @@ private:
     const TextMeasurer* measurer_ = &fallbackMeasurer_;
     std::vector<Press> presses_;
     std::vector<ClickByName> clicksByName_;
+    DrawList drawList_;
     TextInput* focused_ = nullptr;
     std::uint64_t focusedSerial_ = 0;
 };

@@ -3,7 +3,6 @@
 #include "game/online/score_client.h"
 
 #include <algorithm>
-#include <memory>
 #include <random>
 
 #include "engine/base/log.h"
@@ -45,7 +44,10 @@ void ScoreClient::Awake() {
     if (!instance) instance = this;
 }
 
-void ScoreClient::Update() { decoder_.HandOver(); }
+void ScoreClient::Update() {
+    StepPost();
+    decoder_.HandOver();
+}
 
 void ScoreClient::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -75,57 +77,67 @@ void ScoreClient::PostScore(std::function<void(bool)> settled) {
 }
 
 void ScoreClient::StartPost(std::vector<std::function<void(bool)>> settled) {
-    auto post = std::make_shared<Post>();
-    post->values = protocol::CleanPost(CurrentPostValues());
-    post->settled = std::move(settled);
-    if (!protocol::IsValidIdUser(post->values.idUser)) {
+    protocol::PostValues values = protocol::CleanPost(CurrentPostValues());
+    if (!protocol::IsValidIdUser(values.idUser)) {
         // No id the service could key on: nothing to post, the pages go on.
-        for (const auto& done : post->settled) done(true);
+        for (const auto& done : settled) done(true);
         return;
     }
-    post->values.postKey = NewPostKey();
+    values.postKey = NewPostKey();
+    post_.form = protocol::PostForm(values);
+    post_.values = std::move(values);
+    post_.settled = std::move(settled);
+    post_.nextWaitSeconds = kFirstRetrySeconds;
+    post_.attempts = 0;
     posting_ = true;
-    Send(post, kFirstRetrySeconds);
+    Send();
 }
 
-void ScoreClient::Send(std::shared_ptr<const Post> post, double nextRetrySeconds) {
-    HttpHandle request = http_.PostForm(Modules::linkPost, protocol::PostForm(post->values));
-    StartRoutine([this, request, post, nextRetrySeconds] {
-        if (!request->done) return true;
-        if (request->error.empty() && protocol::IsAcknowledged(request->text)) {
-            Settle(*post, true);
-        } else if (request->status >= 400 && request->status < 500) {
-            LogInfo("score post refused: HTTP " + std::to_string(request->status));
-            Settle(*post, false);
-        } else {
-            // Failed, unanswered or answered otherwise: perhaps applied, so the
-            // same post again, whose key the service applies only once.
-            if (!request->error.empty()) LogInfo("score post failed, sent again later: " + request->error);
-            RetryLater(post, nextRetrySeconds);
+void ScoreClient::Send() {
+    post_.attempt = http_.PostForm(Modules::linkPost, post_.form);
+    ++post_.attempts;
+}
+
+void ScoreClient::StepPost() {
+    if (!posting_) return;
+    if (!post_.attempt) {
+        if (GetWorld().GetClock().UnscaledTime() >= post_.retryAt) Send();
+        return;
+    }
+    const HttpRequest& attempt = *post_.attempt;
+    if (!attempt.done) return;
+    if (attempt.error.empty() && protocol::IsAcknowledged(attempt.text)) {
+        Settle(true);
+    } else if (attempt.status >= 400 && attempt.status < 500) {
+        LogInfo("score post refused: HTTP " + std::to_string(attempt.status));
+        Settle(false);
+    } else {
+        // Failed, unanswered or answered otherwise: perhaps applied, so the
+        // same post again, whose key the service applies only once.
+        if (!attempt.error.empty()) {
+            failureLine_.assign("score post failed, sent again later: ").append(attempt.error);
+            LogInfo(failureLine_);
         }
-        return false;
-    });
+        post_.attempt = nullptr;
+        post_.retryAt = GetWorld().GetClock().UnscaledTime() + post_.nextWaitSeconds;
+        post_.nextWaitSeconds = std::min(post_.nextWaitSeconds * 2.0, kLongestRetrySeconds);
+    }
 }
 
-void ScoreClient::RetryLater(std::shared_ptr<const Post> post, double waitSeconds) {
-    const double due = GetWorld().GetClock().UnscaledTime() + waitSeconds;
-    StartRoutine([this, post, due, waitSeconds] {
-        if (GetWorld().GetClock().UnscaledTime() < due) return true;
-        Send(post, std::min(waitSeconds * 2.0, kLongestRetrySeconds));
-        return false;
-    });
-}
-
-void ScoreClient::Settle(const Post& post, bool acknowledged) {
+void ScoreClient::Settle(bool acknowledged) {
     if (acknowledged) {
         // Races that ended while the post was on its way travel with the next one.
-        Modules::winNow = Subtract(Modules::winNow, post.values.win);
-        Modules::loseNow = Subtract(Modules::loseNow, post.values.lose);
-        Modules::failNow = Subtract(Modules::failNow, post.values.fail);
+        Modules::winNow = Subtract(Modules::winNow, post_.values.win);
+        Modules::loseNow = Subtract(Modules::loseNow, post_.values.lose);
+        Modules::failNow = Subtract(Modules::failNow, post_.values.fail);
     }
+    // Taken out first: the next post reuses the slot, and an answer may ask for another.
+    const auto settled = std::move(post_.settled);
+    post_.settled.clear();
+    post_.attempt = nullptr;
     posting_ = false;
     if (!waiting_.empty()) StartPost(std::exchange(waiting_, {}));
-    for (const auto& settled : post.settled) settled(acknowledged);
+    for (const auto& done : settled) done(acknowledged);
 }
 
 void ScoreClient::GetList(ScoreList list, ListDone done) {

@@ -59,25 +59,38 @@ public:
     // Avatars downloaded and not yet handed over.
     bool DecodingAvatars() const { return decoder_.Busy(); }
 
+    // How often the post on its way was sent so far (0 when none is).
+    int PostAttempts() const { return posting_ ? post_.attempts : 0; }
+
     // The values a post would carry now, before clean-up.
     protocol::PostValues CurrentPostValues() const;
 
 private:
+    // The post on its way, kept whole until it settles: every attempt sends
+    // the same form, so a retry builds nothing and a steady frame of an
+    // offline game allocates nothing.
     struct Post {
         protocol::PostValues values;  // cleaned, with the key every attempt repeats
+        FormFields form;
         std::vector<std::function<void(bool)>> settled;
+        HttpHandle attempt;  // null while waiting to send again
+        double retryAt = 0.0;
+        double nextWaitSeconds = kFirstRetrySeconds;
+        int attempts = 0;
     };
 
     void StartPost(std::vector<std::function<void(bool)>> settled);
-    void Send(std::shared_ptr<const Post> post, double nextRetrySeconds);
-    void RetryLater(std::shared_ptr<const Post> post, double waitSeconds);
-    void Settle(const Post& post, bool acknowledged);
+    void Send();
+    void StepPost();
+    void Settle(bool acknowledged);
 
     HttpClient& http_;
     DeviceIdentity device_;
     AvatarDecoder decoder_;
     bool posting_ = false;
+    Post post_;
     std::vector<std::function<void(bool)>> waiting_;  // asked for while posting
+    std::string failureLine_;                         // reused by every retry's log line
 };
 
 // 32 random hexadecimal digits from the system's random source.

@@ -13,6 +13,7 @@
 #include "game/app/autoplay_run.h"
 #include "game/core/modules.h"
 #include "game/core/save_load_data.h"
+#include "game/online/score_client.h"
 #include "tests/support/counting_new.h"
 
 namespace lw {
@@ -44,14 +45,15 @@ TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
         Modules::SaveHeadStart();
         // The pools, caches and buffers reach their working sizes in the first minute.
         for (int i = 0; i < 3600; ++i) runtime.Frame(kFrameSeconds);
-        // Offline, the score post that failed at the start is sent again at
-        // most once a minute (backing off from two seconds): its request and
-        // its waiting are allocated in the two frames that start them. Every
-        // other frame must allocate nothing.
+        // Offline, the score post that failed at the start is sent again
+        // within the counted minute too: that retry must allocate nothing as
+        // well, like every other frame.
         constexpr int kCounted = 3600;
         long allocations = 0;
         int framesThatAllocated = 0, framesWithPowerUp = 0;
         const int coinsBefore = Modules::coinPlayer;
+        ASSERT_NE(ScoreClient::Instance(), nullptr);
+        const int postAttemptsBefore = ScoreClient::Instance()->PostAttempts();
         for (int i = 0; i < kCounted; ++i) {
             const long before = test::HeapAllocations();
             runtime.Frame(kFrameSeconds);
@@ -65,7 +67,9 @@ TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
         EXPECT_EQ(Modules::gameGuide, "NO");
         EXPECT_GT(Modules::coinPlayer, coinsBefore) << "no coin taken in the counted minute";
         EXPECT_GT(framesWithPowerUp, 0) << "no power-up on in the counted minute";
-        EXPECT_LE(framesThatAllocated, 2) << allocations << " allocations in " << framesThatAllocated << " of "
+        EXPECT_GT(ScoreClient::Instance()->PostAttempts(), postAttemptsBefore)
+            << "the failed score post was not sent again in the counted minute";
+        EXPECT_EQ(framesThatAllocated, 0) << allocations << " allocations in " << framesThatAllocated << " of "
                                           << kCounted << " frames";
     }
     std::filesystem::remove_all(store);

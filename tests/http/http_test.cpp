@@ -69,6 +69,29 @@ TEST_F(HttpClientTest, HttpErrorStatusIsAnErrorButKeepsTheBody) {
     EXPECT_EQ(request->text, "missing");
 }
 
+// Finished transfers are reused: an answer still held is never overwritten,
+// and a request made from a reused one starts with nothing of the last.
+TEST_F(HttpClientTest, ReusedTransfersNeitherOverwriteNorCarryOverAnswers) {
+    const HttpHandle held = client_->Get(server_.Url("/missing"));
+    WaitDone(held);
+    for (int round = 0; round < 3; ++round) {
+        for (const char* path : {"/text", "/missing", "/text"}) {
+            const HttpHandle request = client_->Get(server_.Url(path));
+            WaitDone(request);
+            const bool found = std::string(path) == "/text";
+            EXPECT_EQ(request->status, found ? 200 : 404) << path;
+            EXPECT_EQ(request->error, found ? "" : "HTTP 404") << path;
+            EXPECT_EQ(request->text, found ? "hello, laneway" : "missing") << path;
+        }
+        const HttpHandle posted = client_->PostForm(server_.Url("/echo"), {{"round", std::to_string(round)}});
+        WaitDone(posted);
+        EXPECT_EQ(posted->text, "application/x-www-form-urlencoded\nround=" + std::to_string(round));
+    }
+    EXPECT_EQ(held->status, 404);
+    EXPECT_EQ(held->error, "HTTP 404");
+    EXPECT_EQ(held->text, "missing") << "a held answer was overwritten";
+}
+
 TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
     std::vector<HttpHandle> requests;
     for (int i = 0; i < 20; ++i) requests.push_back(client_->Get(server_.Url("/text")));

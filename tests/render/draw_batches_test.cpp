@@ -2,6 +2,7 @@
 // in what order the calls and their instances go out.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace lw {
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct In {
     float distance;
@@ -51,6 +54,7 @@ TEST(DrawBatcherTest, OpaqueDrawsOfOneMeshShareACallPlacedAtTheNearest) {
         {"a full call starts another", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 2, "0 1|2 3|4"},
         {"a mirrored copy winds the other way", {{1, 1}, {2, 1, true}, {3, 1}}, 64, "0 2|1"},
         {"ties keep the listed order", {{5, 2}, {5, 1}, {5, 2}}, 64, "0 2|1"},
+        {"a broken distance goes last", {{kNaN, 1}, {5, 2}, {7, 1}}, 64, "1|2 0"},
     };
     DrawBatcher batcher;
     for (const Case& c : cases) {
@@ -67,14 +71,14 @@ TEST(DrawBatcherTest, WhatStandsInABigMeshGoesOutBeforeIt) {
     struct Placed {
         const char* what;
         float depth;  // ahead of the eye
-        float radius;
+        float reach;  // of its bounds beyond the centre
     };
     const Placed placed[] = {
         {"sky", 330, 270}, {"chunk", 20, 33}, {"train on it", 30, 6}, {"coin", 10, 0.5f}, {"next chunk", 60, 33},
     };
     std::vector<SortedDraw> draws;
     for (std::size_t i = 0; i < std::size(placed); ++i)
-        draws.push_back({OpaqueDistance({0, 0, placed[i].depth}, placed[i].radius, Vec3(0.0f)),
+        draws.push_back({OpaqueDistance({0, 0, placed[i].depth}, placed[i].reach, Vec3(0.0f)),
                          BatchKey{MeshHandle{std::uint32_t(i), 1}, {}, false, false}, i});
     std::vector<DrawRun> runs;
     DrawBatcher().Opaque(draws, 64, runs);
@@ -93,6 +97,7 @@ TEST(DrawBatcherTest, BlendedDrawsGoFarToNearAndMergeOnlyNeighbours) {
     const Case cases[] = {
         {"neighbours merge", {{10, 1}, {30, 1}, {20, 1}}, "1 2 0"},
         {"another mesh between keeps them apart", {{10, 1}, {20, 2}, {30, 1}}, "2|1|0"},
+        {"ties keep the listed order", {{5, 1}, {5, 2}, {5, 1}}, "0|1|2"},
     };
     DrawBatcher batcher;
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 // Primitive builders and mesh merging: counts, unit normals, outward winding
-// (as the signed volume of closed shapes shows) and transformed merges.
+// (as the signed volume of closed shapes shows), transformed merges and the
+// dropping of faces no eye can see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -153,6 +155,38 @@ TEST(AppendMeshTest, FillsDefaultsForMissingArrays) {
     EXPECT_TRUE(IsValidMesh(merged));
     EXPECT_EQ(merged.colours.size(), 3u);
     EXPECT_EQ(merged.uvs.size(), 3u);
+}
+
+// The faces of a unit box (centred at the origin) that survive, by the
+// outward normal of each, for eye boxes placed around it.
+TEST(DropFacesHiddenFromTest, KeepsEveryFaceSomeEyeCanSee) {
+    struct Case {
+        const char* what;
+        Vec3 eyeLow, eyeHigh;
+        std::vector<Vec3> kept;
+    };
+    const Case cases[] = {
+        {"eyes above and left, anywhere along z", {-9, 2, -99}, {-2, 5, 99}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}},
+        {"one eye straight in front", {0, 0, -5}, {0, 0, -5}, {{0, 0, -1}}},
+        {"eyes level with the top see it edge on only", {-0.4f, 0.5f, -9}, {0.4f, 0.5f, -2}, {{0, 0, -1}}},
+        {"eyes round the box see all", {-5, -5, -5}, {5, 5, 5},
+         {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}},
+    };
+    for (const Case& c : cases) {
+        MeshData box = MakeBox({1, 1, 1});
+        for (Vec4& colour : box.colours) colour = Vec4(0.5f);
+        DropFacesHiddenFrom(box, c.eyeLow, c.eyeHigh);
+        ASSERT_TRUE(IsValidMesh(box)) << c.what;
+        EXPECT_EQ(box.TriangleCount(), 2 * c.kept.size()) << c.what;
+        EXPECT_EQ(box.VertexCount(), 4 * c.kept.size()) << c.what << ": unused vertices go";
+        for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+            const Vec3 n = box.normals[box.indices[t]];
+            EXPECT_NE(std::find(c.kept.begin(), c.kept.end(), n), c.kept.end())
+                << c.what << ": kept a face toward (" << n.x << "," << n.y << "," << n.z << ")";
+            EXPECT_EQ(box.colours[box.indices[t]], Vec4(0.5f)) << c.what << ": vertices keep their own data";
+        }
+        ExpectWindingMatchesNormals(box, c.what);
+    }
 }
 
 TEST(IsValidMeshTest, RejectsBrokenArrays) {

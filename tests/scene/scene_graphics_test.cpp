@@ -80,5 +80,48 @@ TEST(SceneGraphicsTest, FirstCameraAndTheLightingSetTheView) {
     EXPECT_EQ(frame.camera.fieldOfView, 80.0f) << "a hidden camera gives way";
 }
 
+
+// Blended batches draw in the order their first emitters come in this frame;
+// a batch kept from an earlier frame with nothing in it draws nothing.
+TEST(SceneGraphicsTest, ParticleBatchesFollowThisFramesFirstEmitters) {
+    World world;
+    SceneGraphics graphics(nullptr);
+    Frame frame;
+    const auto emitter = [&](const char* name, bool additive) -> ParticleEmitter& {
+        auto& e = world.Create(name).AddBehaviour<ParticleEmitter>();
+        e.additive = additive;
+        e.ratePerSecond = 600.0f;
+        e.spread = Vec3(0.0f);
+        return e;
+    };
+    ParticleEmitter& glowA = emitter("GlowA", true);
+    ParticleEmitter& smoke = emitter("Smoke", false);
+    ParticleEmitter& glowB = emitter("GlowB", true);
+    world.Step(1.0 / 60.0);
+    world.Step(1.0 / 60.0);
+    // The blend mode and particle count of each batch that draws something.
+    const auto drawn = [&frame] {
+        std::vector<std::pair<bool, std::size_t>> out;
+        for (const ParticleBatch& b : frame.particles)
+            if (!b.particles.empty()) out.emplace_back(b.additive, b.particles.size());
+        return out;
+    };
+    using Batches = std::vector<std::pair<bool, std::size_t>>;
+    const std::size_t glows = glowA.LiveCount() + glowB.LiveCount();
+    ASSERT_GT(glowA.LiveCount(), 0u);
+    graphics.BuildFrame(world, frame);
+    EXPECT_EQ(drawn(), (Batches{{true, glows}, {false, smoke.LiveCount()}}));
+
+    glowA.Object().SetActive(false);
+    graphics.BuildFrame(world, frame);
+    EXPECT_EQ(drawn(), (Batches{{false, smoke.LiveCount()}, {true, glowB.LiveCount()}}))
+        << "the smoke comes first now";
+
+    smoke.Object().SetActive(false);
+    glowB.Object().SetActive(false);
+    graphics.BuildFrame(world, frame);
+    EXPECT_EQ(drawn(), Batches{}) << "no emitter shows";
+}
+
 }  // namespace
 }  // namespace lw
