@@ -143,7 +143,17 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
         if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
         const BatchKey key{shown, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
                            d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f};
-        (d.material.alphaBlend ? blended_ : opaque_).push_back({distance, key, i});
+        if (d.material.alphaBlend) {
+            blended_.push_back({distance, key, i});
+        } else {
+            // By the far side of the box as the eye sees it.
+            const Vec3 centre = Vec3(d.model * Vec4(mesh->boundsCentre, 1.0f));
+            const Vec3 away = centre == eye ? Vec3(0, 0, 1) : glm::normalize(centre - eye);
+            const float reach = std::abs(glm::dot(away, Vec3(d.model[0]))) * mesh->boundsHalf.x +
+                                std::abs(glm::dot(away, Vec3(d.model[1]))) * mesh->boundsHalf.y +
+                                std::abs(glm::dot(away, Vec3(d.model[2]))) * mesh->boundsHalf.z;
+            opaque_.push_back({OpaqueDistance(centre, reach, eye), key, i});
+        }
     }
     batcher_.Opaque(opaque_, kMaxInstances, opaqueRuns_);
     batcher_.Blended(blended_, kMaxInstances, blendedRuns_);
