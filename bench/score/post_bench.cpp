@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/score/bench_players.h"
@@ -98,7 +99,7 @@ public:
 
     double SyncMs() {
         // Within the stripe's first zeros, as the store stays between commits.
-        if (journal_->Bytes() > (128u << 10)) journal_->Restart(1);
+        if (journal_->Bytes() > (128u << 10)) journal_->Forget(journal_->Next());
         journal_->Append(0, 0, batch_);
         const auto begin = std::chrono::steady_clock::now();
         journal_->Sync(0);
@@ -126,6 +127,42 @@ void DiskSync(benchmark::State& state) {
     state.counters["fsync_ms"] = median;
     state.counters["bound64_per_s"] = 64 / (median / 1000);
     state.counters["bound512_per_s"] = 512 / (median / 1000);
+}
+
+// Whether the disk runs syncs of different files side by side: N threads,
+// each appending to and syncing a journal of its own, for two seconds.
+// `overlap` is their syncs per second over one thread's (measured first):
+// near 1, syncs take turns and posts that each wait for a sync of their own
+// cannot all wait for just one.
+void ParallelSync(benchmark::State& state) {
+    if (OnTmpfs()) return state.SkipWithError("the bench folder is on tmpfs");
+    static double oneThread = 0;
+    const int threads = static_cast<int>(state.range(0));
+    double perSecond = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<SyncProbe>> probes;
+        for (int i = 0; i < threads; ++i) probes.push_back(std::make_unique<SyncProbe>());
+        std::atomic<bool> done{false};
+        std::atomic<long> syncs{0};
+        std::vector<std::thread> syncers;
+        const auto begin = std::chrono::steady_clock::now();
+        for (auto& probe : probes) {
+            syncers.emplace_back([&, p = probe.get()] {
+                while (!done) {
+                    p->SyncMs();
+                    ++syncs;
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        done = true;
+        for (std::thread& syncer : syncers) syncer.join();
+        perSecond = syncs / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    if (threads == 1) oneThread = perSecond;
+    state.counters["syncs_per_s"] = perSecond;
+    state.counters["sync_ms"] = threads * 1000 / perSecond;
+    if (oneThread > 0) state.counters["overlap"] = perSecond / oneThread;
 }
 
 // One closed-loop run. For a durable case the probe syncs every 20 ms beside
@@ -210,25 +247,24 @@ void NoStorePosts(benchmark::State& state) {
 }
 
 // The batcher on a modelled slow disk whose flush takes 4 ms, with a store
-// that keeps nothing but has the SQLite store's eight stripes. The flushes
-// either run side by side or one at a time, each covering what was written
-// before it began, as the block layer merges the flushes that wait. The
-// bound is 64 / 4 ms = 16,000 posts/s at 64 connections.
+// that keeps nothing but has the SQLite store's stripes. The flushes either
+// run side by side or one at a time, each covering what was written before
+// it began, as the block layer merges the flushes that wait. The bound is 64
+// connections over the median flush as it was taken (a sleep overshoots).
 class ModelDiskStore final : public ScoreStore {
 public:
     explicit ModelDiskStore(bool serial) : serial_(serial) {}
 
-    std::size_t PostStripes() const override { return 8; }
+    std::size_t PostStripes() const override { return kPostJournalStripes; }
     std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
         return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
     }
-    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t /*stripe*/) override {
+    JournalMark JournalPosts(const std::vector<ScorePost>& /*posts*/, std::size_t /*stripe*/) override {
         std::lock_guard lock(mutex_);
-        ++written_;
-        return ApplyPosts(posts);
+        return {written_++, 0};
     }
     void SyncPosts(std::size_t /*stripe*/) override {
-        if (!serial_) return std::this_thread::sleep_for(kFlush);
+        if (!serial_) return Sleep();
         std::unique_lock lock(mutex_);
         const std::uint64_t mine = written_;
         while (flushed_ < mine) {
@@ -239,7 +275,7 @@ public:
             flushing_ = true;
             const std::uint64_t covers = written_;
             lock.unlock();
-            std::this_thread::sleep_for(kFlush);
+            Sleep();
             lock.lock();
             flushing_ = false;
             flushed_ = covers;
@@ -248,26 +284,53 @@ public:
     }
     std::vector<ScoreRow> Ranked(ListKind, std::string_view, int) override { return {}; }
 
+    // The flushes since the last call.
+    std::vector<double> TakeFlushMs() {
+        std::lock_guard lock(flushMsMutex_);
+        return std::exchange(flushMs_, {});
+    }
+
     static constexpr auto kFlush = std::chrono::milliseconds(4);
 
 private:
+    void Sleep() {
+        const auto begin = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(kFlush);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        std::lock_guard lock(flushMsMutex_);
+        flushMs_.push_back(ms);
+    }
+
     bool serial_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t written_ = 0;
     std::uint64_t flushed_ = 0;
     bool flushing_ = false;
+    std::mutex flushMsMutex_;
+    std::vector<double> flushMs_;
 };
 
 void ModelDiskPosts(benchmark::State& state) {
     const bool serial = state.range(0) == 1;
-    static const auto parallelServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(false));
-    static const auto serialServer = std::make_unique<ScoreServer>(std::make_unique<ModelDiskStore>(true));
+    static ModelDiskStore* stores[2] = {};
+    static const auto parallelServer = [] {
+        auto store = std::make_unique<ModelDiskStore>(false);
+        stores[0] = store.get();
+        return std::make_unique<ScoreServer>(std::move(store));
+    }();
+    static const auto serialServer = [] {
+        auto store = std::make_unique<ModelDiskStore>(true);
+        stores[1] = store.get();
+        return std::make_unique<ScoreServer>(std::move(store));
+    }();
     const ScoreServer& server = serial ? *serialServer : *parallelServer;
     const int connections = static_cast<int>(state.range(1));
+    stores[serial]->TakeFlushMs();
     Measure(state, server.Port(), connections, ScorePosts(kPlayers), false);
-    state.counters["of_bound"] =
-        state.counters["posts_per_s"] / (connections / std::chrono::duration<double>(ModelDiskStore::kFlush).count());
+    const double flushMs = Median(stores[serial]->TakeFlushMs());
+    state.counters["fsync_ms"] = flushMs;
+    state.counters["of_bound"] = state.counters["posts_per_s"] / (connections / (flushMs / 1000));
 }
 
 // The same posts on PostgreSQL (a cluster of its own, syncing its commits).
@@ -281,8 +344,8 @@ void PostgresPosts(benchmark::State& state) {
     Measure(state, server->Port(), static_cast<int>(state.range(0)), ScorePosts(kPlayers), true);
 }
 
-// The writer's share of a post: a batch applied and journaled, unsynced, of the
-// size 64 and 512 connections make.
+// The writer's share of a post: a batch journaled, unsynced, and applied, of
+// the size 64 and 512 connections make.
 void SqliteApply(benchmark::State& state) {
     static const auto store = [] {
         auto opened = OpenSqliteStore(Folder() / "apply.db");
@@ -304,7 +367,7 @@ void SqliteApply(benchmark::State& state) {
             post.postKey = std::to_string(random()) + std::to_string(random());
         }
         state.ResumeTiming();
-        store->ApplyPostsUnsynced(batch, 0);
+        store->ApplyJournaled(batch, store->JournalPosts(batch, 0));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
@@ -388,6 +451,14 @@ void RedisZaddSyncAlways(benchmark::State& state) {
 // Each durable case runs right beside its durable peer, Redis with a sync per
 // write, at the same connections: the disk's speed changes within a run.
 BENCHMARK(DiskSync)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParallelSync)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(SqlitePosts)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(RedisZaddSyncAlways)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(SqlitePosts)->Arg(512)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -404,7 +475,7 @@ BENCHMARK(ModelDiskPosts)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK(SqliteApply)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SqliteApply)->Arg(4)->Arg(32)->Arg(256)->MinTime(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DiskSync)->Name("DiskSyncAfterLoads")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

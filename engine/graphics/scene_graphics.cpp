@@ -90,6 +90,8 @@ void SceneGraphics::BuildFrame(World& world, Frame& frame) {
                 draw.material = r->material;
                 draw.model = o->WorldMatrix();
                 draw.tint = r->tint;
+                if (renderer_ && r->farMesh && !r->farMesh->indices.empty()) draw.farMesh = Upload(r->farMesh);
+                draw.farFrom = r->farFrom;
                 frame.meshes.push_back(draw);
                 break;
             }

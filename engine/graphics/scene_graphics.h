@@ -20,6 +20,9 @@ public:
     std::shared_ptr<const MeshData> mesh;  // shared by every copy of a template
     Material material;
     Vec4 tint{1.0f};
+    // Shown instead beyond `farFrom` from the camera (see MeshDraw).
+    std::shared_ptr<const MeshData> farMesh;
+    float farFrom = 0.0f;
 };
 
 class CameraView : public Behaviour {

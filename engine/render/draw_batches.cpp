@@ -29,6 +29,8 @@ bool NearerFirst(const SortedDraw& a, const SortedDraw& b) {
 
 }  // namespace
 
+float OpaqueDistance(const Vec3& centre, float reach, const Vec3& eye) { return glm::length(centre - eye) + reach; }
+
 void DrawBatcher::Opaque(std::vector<SortedDraw>& draws, std::size_t maxPerCall, std::vector<DrawRun>& runs) {
     // Draws at one distance keep their order, so ties in depth resolve as the
     // caller listed them.

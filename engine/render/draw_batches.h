@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/render/handles.h"
 
 namespace lw {
@@ -30,6 +31,12 @@ struct DrawRun {
     std::size_t first = 0;
     std::size_t count = 0;
 };
+
+// Where an opaque draw goes in the near-to-far order: at the far side of its
+// bounds, which reach `reach` beyond their centre away from the eye. A big
+// mesh (a chunk's scenery) then goes after the smaller ones standing in it,
+// which hide parts of it, instead of being shaded there first and covered.
+float OpaqueDistance(const Vec3& centre, float reach, const Vec3& eye);
 
 class DrawBatcher {
 public:

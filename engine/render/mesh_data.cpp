@@ -185,6 +185,61 @@ void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform, con
     }
 }
 
+namespace {
+
+// The mesh of the listed triangles (indices into `mesh`, three a triangle),
+// with only the vertices they use, in their old order.
+MeshData TrianglesOf(const MeshData& mesh, const std::vector<std::uint32_t>& indices) {
+    constexpr std::uint32_t kUnused = ~0u;
+    std::vector<std::uint32_t> moved(mesh.positions.size(), kUnused);
+    for (const std::uint32_t i : indices) moved[i] = 0;
+    MeshData out;
+    const auto copy = [](const auto& from, auto& to, std::size_t i) {
+        if (!from.empty()) to.push_back(from[i]);
+    };
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i] == kUnused) continue;
+        moved[i] = static_cast<std::uint32_t>(out.positions.size());
+        copy(mesh.positions, out.positions, i);
+        copy(mesh.normals, out.normals, i);
+        copy(mesh.colours, out.colours, i);
+        copy(mesh.uvs, out.uvs, i);
+    }
+    out.indices.reserve(indices.size());
+    for (const std::uint32_t i : indices) out.indices.push_back(moved[i]);
+    return out;
+}
+
+}  // namespace
+
+void DropFacesHiddenFrom(MeshData& mesh, const Vec3& eyeLow, const Vec3& eyeHigh) {
+    const Vec3 centre = 0.5f * (eyeLow + eyeHigh), half = 0.5f * (eyeHigh - eyeLow);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec3& a = mesh.positions[mesh.indices[t]];
+        const Vec3 front = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+        // How far the best placed eye lies in front: the plane test is linear
+        // in the eye, so a corner of the box gives the most.
+        const float best = glm::dot(front, centre - a) + glm::dot(glm::abs(front), half);
+        if (best > 0.0f) kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    }
+    mesh = TrianglesOf(mesh, kept);
+}
+
+void DropFacesInside(MeshData& mesh, const Vec3& low, const Vec3& high) {
+    const auto inside = [&](std::uint32_t i) {
+        const Vec3& p = mesh.positions[i];
+        return glm::all(glm::greaterThan(p, low)) && glm::all(glm::lessThan(p, high));
+    };
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (!inside(mesh.indices[t]) || !inside(mesh.indices[t + 1]) || !inside(mesh.indices[t + 2]))
+            kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    mesh = TrianglesOf(mesh, kept);
+}
+
 void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint) {
     AppendMesh(into, MakeBox(size), Translation(centre), tint);
 }

@@ -39,7 +39,7 @@ void Upload(GpuMesh& gpu, const MeshData& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindVertexArray(0);
-    // A sphere round the box of the positions, for culling whole draws.
+    // The box of the positions, for culling whole draws.
     Vec3 low(0.0f), high(0.0f);
     if (!mesh.positions.empty()) low = high = mesh.positions.front();
     for (const Vec3& p : mesh.positions) {
@@ -47,7 +47,7 @@ void Upload(GpuMesh& gpu, const MeshData& mesh) {
         high = glm::max(high, p);
     }
     gpu.boundsCentre = 0.5f * (low + high);
-    gpu.boundsRadius = 0.5f * glm::length(high - low);
+    gpu.boundsHalf = 0.5f * (high - low);
 }
 
 GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
@@ -134,6 +134,11 @@ MeshHandle Renderer::CreateMesh(const MeshData& mesh) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // The scene pass points these at each call's instances.
+    for (GLuint i = 0; i < ScenePass::kInstanceLocations; ++i) {
+        glEnableVertexAttribArray(ScenePass::kInstanceLocation + i);
+        glVertexAttribDivisor(ScenePass::kInstanceLocation + i, 1);
+    }
     glBindVertexArray(0);
     try {
         Upload(gpu, mesh);

@@ -75,6 +75,10 @@ struct MeshDraw {
     Material material;
     Mat4 model{1.0f};
     Vec4 tint{1.0f};
+    // A simpler mesh drawn instead while the draw's origin is more than
+    // `farFrom` from the camera; none: `mesh` at every distance.
+    MeshHandle farMesh;
+    float farFrom = 0.0f;
 };
 
 struct Particle {

@@ -18,8 +18,8 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
-    Vec3 boundsCentre{0.0f};  // a sphere holding every vertex, in the mesh's own space
-    float boundsRadius = 0.0f;
+    Vec3 boundsCentre{0.0f};  // the box holding every vertex, in the mesh's own space
+    Vec3 boundsHalf{0.0f};
 };
 
 struct GpuTexture {
@@ -58,37 +58,42 @@ inline Vec2 FogLine(const Fog& fog) {
 
 class ScenePass {
 public:
-    // Draws one call carries at most; the shader's instance array.
+    // Draws one call carries at most.
     static constexpr std::size_t kMaxInstances = 64;
+    // The first of the seven per-instance vertex attributes every scene mesh
+    // enables after its own four.
+    static constexpr GLuint kInstanceLocation = 4;
+    static constexpr GLuint kInstanceLocations = 7;
 
     ScenePass();
     ~ScenePass();
     void Draw(const Frame& frame, const PassContext& context, Renderer::Impl& r, FrameStats& stats);
 
 private:
-    // Per draw: model, normal matrix (std140 keeps a mat3 as three vec4s) and colour.
+    // Per draw: the top three rows of view * model, the view-space normal
+    // matrix and the colour.
     struct Instance {
-        Mat4 model{1.0f};
-        Vec4 normal[3];
+        Vec4 modelView[3];
+        glm::mat3 normal{1.0f};
         Vec4 colour{1.0f};
     };
     // The program for untextured or textured meshes, with its uniforms.
     struct Variant {
         explicit Variant(bool textured);
         GLuint program = 0;
-        GLint view, projection, unlit, bent, bend, lightDir, lightColour, ambient, fogLine, fogColour;
+        GLint projection, unlit, bent, bend, lightDir, lightColour, ambient, fogLine, fogColour;
     };
     void SetFrameUniforms(const Variant& v, const Frame& frame, const PassContext& context) const;
-    void UploadInstances(const Frame& frame);
-    void DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t slot, Renderer::Impl& r,
+    void UploadInstances(const Frame& frame, const Mat4& view);
+    void PointInstances(std::size_t first) const;
+    void DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t listStart, Renderer::Impl& r,
                    FrameStats& stats);
     // False when the draw lies wholly outside the view.
     bool InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const;
 
     Variant variants_[2];
     const Variant* current_ = nullptr;
-    GLuint instances_ = 0;  // the frame's uniform buffer of instances
-    std::size_t runAlignment_ = 1;  // in instances
+    GLuint instances_ = 0;  // the frame's vertex buffer of instances
     GLenum frontFace_ = GL_CW;
     // Kept between frames: the draws and calls in the order they go out.
     DrawBatcher batcher_;
@@ -97,7 +102,6 @@ private:
     std::vector<DrawRun> opaqueRuns_;
     std::vector<DrawRun> blendedRuns_;
     std::vector<Instance> staging_;
-    std::vector<std::size_t> runOffsets_;  // bytes, one per call
     Vec4 planes_[6];  // the view's clip planes in world space, inward: sides, then near and far
     Vec4 depthRow_{0.0f};  // a world point's depth ahead of the camera
 };

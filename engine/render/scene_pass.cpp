@@ -18,41 +18,41 @@ namespace {
 // so it is exact there. Fog goes by the depth ahead of the camera, as the
 // usual linear fog does: depth is linear across every face, so a factor
 // worked out per vertex and only clamped per fragment is exact however large
-// the face.
+// the face. The vertex shader runs on the CPU under a software driver, so
+// everything that is the same for a whole draw is worked out once on the
+// CPU: the model-view matrix and the view-space normal matrix come with each
+// instance, and the perspective projection, which only scales x and y and
+// maps depth, comes as its four non-zero terms.
 const char* kVertex = LW_GLSL_BEND LW_GLSL_FOG R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
-struct Instance {
-    mat4 model;
-    mat3 normalMatrix;
-    vec4 colour;
-};
-layout(std140) uniform Instances {
-    Instance uInstances[LW_MAX_INSTANCES];
-};
-uniform mat4 uView;
-uniform mat4 uProjection;
+layout(location = 4) in vec4 aModelViewX;  // rows of view * model
+layout(location = 5) in vec4 aModelViewY;
+layout(location = 6) in vec4 aModelViewZ;
+layout(location = 7) in mat3 aNormalMatrix;  // in view space; takes locations 7 to 9
+layout(location = 10) in vec4 aInstanceColour;
+uniform vec4 uProjection;  // x and y scale, then depth = z * uProjection.z + uProjection.w
 uniform bool uUnlit;
-uniform vec3 uLightDir;
+uniform vec3 uLightDir;  // in view space
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 vColour;  // lit
 out vec2 vUv;
 out float vClear;  // how much of the colour shows through the fog, unclamped
 void main() {
-    Instance instance = uInstances[gl_InstanceID];
-    vec4 view = ApplyBend(uView * (instance.model * vec4(aPosition, 1.0)));
-    vColour = instance.colour * aColour;
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 view = ApplyBend(vec4(dot(aModelViewX, p), dot(aModelViewY, p), dot(aModelViewZ, p), 1.0));
+    vColour = aInstanceColour * aColour;
     vClear = 1.0;
     if (!uUnlit) {
-        vec3 n = normalize(instance.normalMatrix * aNormal);
+        vec3 n = normalize(aNormalMatrix * aNormal);
         vColour.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0);
         vClear = FogClear(view);
     }
     vUv = aUv;
-    gl_Position = uProjection * view;
+    gl_Position = vec4(view.xy * uProjection.xy, view.z * uProjection.z + uProjection.w, view.z);
 }
 )";
 
@@ -73,9 +73,7 @@ void main() {
 }
 )";
 
-std::string VertexSource() {
-    return "#version 330 core\n#define LW_MAX_INSTANCES " + std::to_string(ScenePass::kMaxInstances) + "\n" + kVertex;
-}
+std::string VertexSource() { return std::string("#version 330 core\n") + kVertex; }
 
 std::string FragmentSource(bool textured) {
     return std::string("#version 330 core\n") + (textured ? "#define LW_TEXTURED\n" : "") + kFragment;
@@ -86,7 +84,6 @@ std::string FragmentSource(bool textured) {
 ScenePass::Variant::Variant(bool textured)
     : program(BuildProgram(VertexSource().c_str(), FragmentSource(textured).c_str())) {
     const auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
-    view = at("uView");
     projection = at("uProjection");
     unlit = at("uUnlit");
     bent = at("uBent");
@@ -96,20 +93,12 @@ ScenePass::Variant::Variant(bool textured)
     ambient = at("uAmbient");
     fogLine = at("uFogLine");
     fogColour = at("uFogColour");
-    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Instances"), 0);
     glUseProgram(program);
     glUniform1i(at("uTexture"), 0);
     glUseProgram(0);
 }
 
-ScenePass::ScenePass() : variants_{Variant(false), Variant(true)} {
-    glGenBuffers(1, &instances_);
-    GLint alignment = 16;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    // Each call's instances start on a boundary the driver accepts (both
-    // sizes are powers of two).
-    runAlignment_ = std::max<std::size_t>(1, static_cast<std::size_t>(alignment) / sizeof(Instance));
-}
+ScenePass::ScenePass() : variants_{Variant(false), Variant(true)} { glGenBuffers(1, &instances_); }
 
 ScenePass::~ScenePass() {
     glDeleteBuffers(1, &instances_);
@@ -118,9 +107,10 @@ ScenePass::~ScenePass() {
 
 void ScenePass::SetFrameUniforms(const Variant& v, const Frame& frame, const PassContext& context) const {
     glUseProgram(v.program);
-    glUniformMatrix4fv(v.view, 1, GL_FALSE, &context.view[0][0]);
-    glUniformMatrix4fv(v.projection, 1, GL_FALSE, &context.projection[0][0]);
-    const Vec3 lightDir = glm::normalize(frame.light.direction);
+    // Every camera projects in perspective: column 2 carries depth into w.
+    const Mat4& p = context.projection;
+    glUniform4f(v.projection, p[0][0], p[1][1], p[2][2], p[3][2]);
+    const Vec3 lightDir = glm::normalize(glm::mat3(context.view) * frame.light.direction);
     glUniform3fv(v.lightDir, 1, &lightDir[0]);
     const Vec3 lightColour = frame.light.colour * frame.light.intensity;
     glUniform3fv(v.lightColour, 1, &lightColour[0]);
@@ -147,16 +137,28 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     depthRow_ = glm::row(context.view, 2);
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
-        const GpuMesh* mesh = r.meshes.Get(d.mesh);
+        const float distance = glm::length(Vec3(d.model[3]) - eye);
+        const MeshHandle shown = distance > d.farFrom && r.meshes.Get(d.farMesh) ? d.farMesh : d.mesh;
+        const GpuMesh* mesh = r.meshes.Get(shown);
         if (!mesh || mesh->indexCount == 0 || !InView(d, *mesh, frame)) continue;
-        const BatchKey key{d.mesh, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
+        const BatchKey key{shown, r.textures.Get(d.material.texture) ? d.material.texture : TextureHandle{},
                            d.material.unlit, glm::determinant(glm::mat3(d.model)) < 0.0f};
-        (d.material.alphaBlend ? blended_ : opaque_).push_back({glm::length(Vec3(d.model[3]) - eye), key, i});
+        if (d.material.alphaBlend) {
+            blended_.push_back({distance, key, i});
+        } else {
+            // By the far side of the box as the eye sees it.
+            const Vec3 centre = Vec3(d.model * Vec4(mesh->boundsCentre, 1.0f));
+            const Vec3 away = centre == eye ? Vec3(0, 0, 1) : glm::normalize(centre - eye);
+            const float reach = std::abs(glm::dot(away, Vec3(d.model[0]))) * mesh->boundsHalf.x +
+                                std::abs(glm::dot(away, Vec3(d.model[1]))) * mesh->boundsHalf.y +
+                                std::abs(glm::dot(away, Vec3(d.model[2]))) * mesh->boundsHalf.z;
+            opaque_.push_back({OpaqueDistance(centre, reach, eye), key, i});
+        }
     }
     batcher_.Opaque(opaque_, kMaxInstances, opaqueRuns_);
     batcher_.Blended(blended_, kMaxInstances, blendedRuns_);
     if (opaque_.empty() && blended_.empty()) return;
-    UploadInstances(frame);
+    UploadInstances(frame, context.view);
 
     frontFace_ = FrontFace(context);
     for (const Variant& v : variants_) SetFrameUniforms(v, frame, context);
@@ -164,72 +166,85 @@ void ScenePass::Draw(const Frame& frame, const PassContext& context, Renderer::I
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    std::size_t slot = 0;
-    for (const DrawRun& run : opaqueRuns_) DrawRunOf(opaque_, run, slot++, r, stats);
+    // The buffer holds the opaque list's instances, then the blended list's.
+    for (const DrawRun& run : opaqueRuns_) DrawRunOf(opaque_, run, 0, r, stats);
     if (!blendedRuns_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawRun& run : blendedRuns_) DrawRunOf(blended_, run, slot++, r, stats);
+        for (const DrawRun& run : blendedRuns_) DrawRunOf(blended_, run, opaque_.size(), r, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// One buffer for the frame, every call's instances packed from its own
-// offset; a block's worth follows the last, so each binding covers the
-// shader's whole array.
-void ScenePass::UploadInstances(const Frame& frame) {
-    static_assert(sizeof(Instance) == 8 * sizeof(Vec4), "matches the shader's std140 Instance");
+// One buffer for the frame, every call's instances packed one after another
+// in the order the calls go out, given once before the first draw so no
+// draw waits on an update of what an earlier one reads.
+void ScenePass::UploadInstances(const Frame& frame, const Mat4& view) {
+    static_assert(sizeof(Instance) == 25 * sizeof(float), "matches the vertex attributes of an instance");
     staging_.clear();
-    runOffsets_.clear();
     for (const auto* list : {&opaque_, &blended_}) {
-        for (const DrawRun& run : list == &opaque_ ? opaqueRuns_ : blendedRuns_) {
-            staging_.resize((staging_.size() + runAlignment_ - 1) / runAlignment_ * runAlignment_);
-            runOffsets_.push_back(staging_.size() * sizeof(Instance));
-            for (std::size_t k = 0; k < run.count; ++k) {
-                const MeshDraw& d = frame.meshes[(*list)[run.first + k].index];
-                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-                Instance& out = staging_.emplace_back();
-                out.model = d.model;
-                for (int c = 0; c < 3; ++c) out.normal[c] = Vec4(normalMatrix[c], 0.0f);
-                out.colour = d.material.baseColour * d.tint;
-            }
+        for (const SortedDraw& sorted : *list) {
+            const MeshDraw& d = frame.meshes[sorted.index];
+            const Mat4 modelView = view * d.model;
+            Instance& out = staging_.emplace_back();
+            const Mat4 rows = glm::transpose(modelView);
+            for (int r = 0; r < 3; ++r) out.modelView[r] = rows[r];
+            out.normal = glm::mat3(view) * glm::transpose(glm::inverse(glm::mat3(d.model)));
+            out.colour = d.material.baseColour * d.tint;
         }
     }
-    staging_.resize(staging_.size() + kMaxInstances);
-    glBindBuffer(GL_UNIFORM_BUFFER, instances_);
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+// Without a base instance in GL 3.3 each call points the mesh's instance
+// attributes at its own first instance.
+void ScenePass::PointInstances(std::size_t first) const {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint row = 0; row < 3; ++row)
+        glVertexAttribPointer(kInstanceLocation + row, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, modelView) + row * sizeof(Vec4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(kInstanceLocation + 3 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal) + column * sizeof(Vec3)));
+    glVertexAttribPointer(kInstanceLocation + 6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, colour)));
 }
 
 bool ScenePass::InView(const MeshDraw& draw, const GpuMesh& mesh, const Frame& frame) const {
     const Vec3 centre = Vec3(draw.model * Vec4(mesh.boundsCentre, 1.0f));
-    const float scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
-                                  glm::length(Vec3(draw.model[2]))});
-    const float radius = mesh.boundsRadius * scale;
+    // The box's edges in the world, each half its length.
+    const Vec3 edges[3] = {Vec3(draw.model[0]) * mesh.boundsHalf.x, Vec3(draw.model[1]) * mesh.boundsHalf.y,
+                           Vec3(draw.model[2]) * mesh.boundsHalf.z};
+    // How far the box reaches from its centre along `n`.
+    const auto reach = [&edges](const Vec3& n) {
+        return std::abs(glm::dot(n, edges[0])) + std::abs(glm::dot(n, edges[1])) + std::abs(glm::dot(n, edges[2]));
+    };
     // A bent world moves vertices sideways and up, never in depth, and most
-    // at the far side of the sphere: the side planes test the sphere grown
-    // by that much, the near and far planes the sphere itself.
-    float sideRadius = radius;
+    // at the far side of the box: the side planes test the box grown by that
+    // much, the near and far planes the box itself.
+    float bendReach = 0.0f;
     if (frame.bend.enabled) {
-        const float farDepth = glm::dot(Vec3(depthRow_), centre) + depthRow_.w + radius;
+        const float farDepth = glm::dot(Vec3(depthRow_), centre) + depthRow_.w + reach(Vec3(depthRow_));
         const float dx = std::max(farDepth - frame.bend.xBias, 0.0f);
         const float dy = std::max(farDepth - frame.bend.yBias, 0.0f);
-        sideRadius += std::hypot(std::abs(frame.bend.xBend) * dx * dx, std::abs(frame.bend.yBend) * dy * dy);
+        bendReach = std::hypot(std::abs(frame.bend.xBend) * dx * dx, std::abs(frame.bend.yBend) * dy * dy);
     }
     for (int i = 0; i < 6; ++i) {
-        const Vec4& p = planes_[i];
-        const float r = i < 4 ? sideRadius : radius;
-        if (glm::dot(Vec3(p), centre) + p.w < -r * glm::length(Vec3(p))) return false;
+        const Vec3 n(planes_[i]);
+        const float grown = i < 4 ? bendReach * glm::length(n) : 0.0f;
+        if (glm::dot(n, centre) + planes_[i].w < -(reach(n) + grown)) return false;
     }
     return true;
 }
 
-void ScenePass::DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t slot, Renderer::Impl& r,
-                          FrameStats& stats) {
+void ScenePass::DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& run, std::size_t listStart,
+                          Renderer::Impl& r, FrameStats& stats) {
     const BatchKey& key = list[run.first].key;
     const Variant& v = variants_[key.texture ? 1 : 0];
     if (&v != current_) {
@@ -240,10 +255,9 @@ void ScenePass::DrawRunOf(const std::vector<SortedDraw>& list, const DrawRun& ru
     if (key.texture) r.BindTexture(key.texture, 0);
     // A mirroring model matrix turns every face inside out on screen.
     if (key.mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, instances_, static_cast<GLintptr>(runOffsets_[slot]),
-                      static_cast<GLsizeiptr>(kMaxInstances * sizeof(Instance)));
     const GpuMesh* mesh = r.meshes.Get(key.mesh);
     glBindVertexArray(mesh->vao);
+    PointInstances(listStart + run.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     glBindVertexArray(0);
     if (key.mirrored) glFrontFace(frontFace_);

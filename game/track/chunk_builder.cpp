@@ -56,13 +56,19 @@ Vec4 BoxTint(TypeItems type) {
     }
 }
 
-// Every copy of a chunk kind shares its scenery.
+// Every copy of a chunk kind shares its scenery. The camera stays between
+// the side walls and above the ground wherever the chunk is along the track,
+// so the faces it can never see (undersides, the far sides of houses and
+// walls) are left out rather than shaded and culled every frame.
 std::shared_ptr<const MeshData> SceneryMesh(const ChunkTemplate& chunk) {
     static std::map<std::tuple<std::string, float, SceneryStyle>, std::shared_ptr<const MeshData>> cache;
     auto& mesh = cache[{chunk.code, chunk.length, chunk.scenery}];
-    if (!mesh)
-        mesh = std::make_shared<const MeshData>(
-            BuildScenery(chunk.length, chunk.scenery, ScenerySeed(chunk.code.c_str())));
+    if (!mesh) {
+        MeshData scenery = BuildScenery(chunk.length, chunk.scenery, ScenerySeed(chunk.code.c_str()));
+        constexpr float kEyeX = kSideWallX - 0.5f, kFar = 1e4f;
+        DropFacesHiddenFrom(scenery, {-kEyeX, 0.1f, -kFar}, {kEyeX, kFar, kFar});
+        mesh = std::make_shared<const MeshData>(std::move(scenery));
+    }
     return mesh;
 }
 
@@ -82,7 +88,6 @@ void BuildSides(World& world, GameObject& root, float length) {
 GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) {
     GameObject& row = world.Create("Row", &parent);
     row.SetLocalPosition({kLaneWidth * float(p.lane), 0.0f, p.z});
-    const auto& meshes = GetTrackMeshes();
     for (int i = 0; i < p.count; ++i) {
         const float t = p.count > 1 ? float(i) / float(p.count - 1) : 0.0f;
         GameObject& coin = world.Create("Coin", &row);
@@ -93,7 +98,7 @@ GameObject& BuildCoinRow(World& world, GameObject& parent, const ChunkPiece& p) 
         item.heightItem = p.air;
         item.speedRotate = kCoinSpin;
         GameObject& model = world.Create("Model", &coin);
-        AddMesh(model, meshes.coin);
+        AddCoinMesh(model);
         item.meshShow = model.Ref();
         coin.ReserveChildren(1 + kCoinShines);  // its model and the shines
     }

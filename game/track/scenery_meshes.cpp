@@ -226,12 +226,59 @@ void SideWall(Parts& m, float side, float length, SceneryStyle style) {
     const Vec4 wall = style == SceneryStyle::town ? Vec4(0.72f, 0.5f, 0.38f, 1) : Vec4(0.75f, 0.7f, 0.6f, 1);
     AddBox(m, {0.6f, 3.0f, length}, {side * kSideWallX, 1.5f, 0.0f}, wall);
     AppendMesh(m.details, MakeBox({0.7f, 0.3f, length}), Translation({side * kSideWallX, 3.0f, 0.0f}), kRed);
-    // The pavement between the wall and the houses.
-    AddPanel(m, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
-             length, kPavement);
+    // The pavement between the wall and the houses, after the wall: seen
+    // from the track it lies wholly behind it, so it fails the depth test
+    // there instead of being shaded and then covered.
+    AppendPanel(m.solids, {side * 0.5f * (kSideWallX + kStreetX), 0.02f, 0.0f}, {0, 1, 0}, kStreetX - kSideWallX,
+                length, kPavement);
     // Posts along the wall break up its length.
     for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
         AppendMesh(m.details, MakeBox({0.75f, 3.2f, 0.5f}), Translation({side * kSideWallX, 1.6f, z}), Shade(wall, 0.8f));
+}
+
+// A puff of cloud: an ellipse half as tall as it is wide.
+struct Puff {
+    Vec2 centre;
+    float radius = 0.0f;
+};
+
+// How far from `from` along `dir` the puff's outline lies; 0 when the ray
+// misses it.
+float OutlineAlong(const Puff& puff, const Vec2& from, const Vec2& dir) {
+    constexpr float kFlat = 0.55f;
+    const Vec2 o = (from - puff.centre) / Vec2(1.0f, kFlat);
+    const Vec2 d = dir / Vec2(1.0f, kFlat);
+    const float a = glm::dot(d, d), b = 2.0f * glm::dot(o, d), c = glm::dot(o, o) - puff.radius * puff.radius;
+    const float disc = b * b - 4.0f * a * c;
+    return disc < 0.0f ? 0.0f : std::max((-b + std::sqrt(disc)) / (2.0f * a), 0.0f);
+}
+
+// The puffs as one fan round the outline of their union, seen from their
+// middle, facing the camera at depth `z`.
+void AddCloud(MeshData& into, const Puff (&puffs)[4], float z, const Vec4& colour) {
+    constexpr int kSegments = 28;
+    Vec2 middle{0.0f};
+    for (const Puff& p : puffs) middle += p.centre * 0.25f;
+    const auto first = static_cast<std::uint32_t>(into.positions.size());
+    const auto vertex = [&](const Vec2& at) {
+        into.positions.emplace_back(at.x, at.y, z);
+        into.normals.emplace_back(0.0f, 0.0f, -1.0f);
+        into.colours.push_back(colour);
+        into.uvs.emplace_back(0.0f);
+    };
+    vertex(middle);
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2.0f * 3.14159265f * float(i) / float(kSegments);
+        const Vec2 dir(std::cos(a), std::sin(a));
+        float reach = 0.0f;
+        for (const Puff& p : puffs) reach = std::max(reach, OutlineAlong(p, middle, dir));
+        vertex(middle + dir * reach);
+    }
+    // Wound clockwise as the camera sees it, like every front face.
+    for (int i = 0; i < kSegments; ++i) {
+        const auto k = static_cast<std::uint32_t>(i);
+        into.indices.insert(into.indices.end(), {first, first + 1 + (k + 1) % kSegments, first + 1 + k});
+    }
 }
 
 }  // namespace
@@ -266,31 +313,33 @@ MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed) {
 
 MeshData BuildSky(float distance, float width) {
     Parts m;
-    // Rows of the gradient from below the horizon to above the top of the view.
-    const Vec4 horizon{0.66f, 0.83f, 0.96f, 1}, high{0.3f, 0.55f, 0.92f, 1};
-    const float rows[] = {-0.3f, 0.0f, 0.12f, 0.3f, 0.55f, 0.9f};
+    // Rows of the gradient from the horizon to above the top of the view.
+    // Under the horizon the sky is one colour, the clear colour: a band there
+    // would cost the rasteriser a third of the screen behind the track.
+    const Vec4 high{0.3f, 0.55f, 0.92f, 1};
+    const float rows[] = {0.0f, 0.12f, 0.3f, 0.55f, 0.9f};
     for (std::size_t i = 0; i + 1 < std::size(rows); ++i) {
         const float y0 = rows[i] * distance, y1 = rows[i + 1] * distance;
         const float t0 = std::clamp(rows[i] / 0.55f, 0.0f, 1.0f), t1 = std::clamp(rows[i + 1] / 0.55f, 0.0f, 1.0f);
         MeshData band = MakeQuad({width, y1 - y0});
         // The quad's lower corners take one colour, the upper the other.
         for (std::size_t v = 0; v < band.positions.size(); ++v)
-            band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(horizon, high, t0) : glm::mix(horizon, high, t1);
+            band.colours[v] = band.positions[v].y < 0.0f ? glm::mix(kSkyHorizon, high, t0) : glm::mix(kSkyHorizon, high, t1);
         AppendMesh(m.solids, band, Translation({0.0f, 0.5f * (y0 + y1), 0.0f}));
     }
-    // Clouds: flat puffs of overlapping discs just in front of the sky.
+    // Clouds just in front of the sky, each four flat puffs drawn as one
+    // face round their outline: overlapping discs were shaded over and over.
     Dice dice(7u);
     for (int c = 0; c < 9; ++c) {
         const float cx = dice.Real(-0.45f, 0.45f) * width;
         const float cy = dice.Real(0.06f, 0.4f) * distance;
         const float size = dice.Real(0.04f, 0.08f) * distance;
+        Puff puffs[4];
         for (int p = 0; p < 4; ++p) {
-            const Mat4 disc = Translation({cx + size * (float(p) - 1.5f) * 0.8f, cy + size * dice.Real(-0.1f, 0.25f),
-                                  -5.0f - float(c)}) *
-                              glm::rotate(Mat4(1.0f), glm::radians(-90.0f), Vec3(1, 0, 0)) *
-                              glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.55f));
-            AppendMesh(m.details, MakeDisc(size * dice.Real(0.6f, 1.0f), 10), disc, Vec4(0.97f, 0.98f, 1.0f, 1));
+            puffs[p].centre = {cx + size * (float(p) - 1.5f) * 0.8f, cy + size * dice.Real(-0.1f, 0.25f)};
+            puffs[p].radius = size * dice.Real(0.6f, 1.0f);
         }
+        AddCloud(m.details, puffs, -5.0f - float(c), Vec4(0.97f, 0.98f, 1.0f, 1));
     }
     return m.Joined();
 }

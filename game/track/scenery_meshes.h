@@ -20,6 +20,10 @@ enum class SceneryStyle : std::uint8_t {
 // always builds the same mesh.
 MeshData BuildScenery(float length, SceneryStyle style, std::uint32_t seed);
 
+// The sky's colour at the horizon and below it: the view is cleared to it,
+// so the curtain needs no band under its horizon.
+inline const Vec4 kSkyHorizon{0.66f, 0.83f, 0.96f, 1.0f};
+
 // A curtain of sky, `width` wide, meant to stand `distance` ahead of the
 // camera with its horizon at local height 0: a gradient from the horizon
 // colour up to deep blue, clouds just in front. Drawn unlit and unfogged,

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/graphics/scene_graphics.h"
 #include "game/track/chunk_content.h"
 
 namespace lw {
@@ -20,19 +21,31 @@ const Vec4 kGlass{0.15f, 0.2f, 0.3f, 1.0f};
 
 std::shared_ptr<const MeshData> Share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
-MeshData Coin() {
+// Only faces that can show: the mark and glint stand out of the face by a
+// hair, so their sides, and the inner face's rim, are never worth a triangle.
+// Far off, where a coin is a couple of dozen pixels across, fewer sides
+// round it as well.
+MeshData Coin(int segments) {
     MeshData m;
     // Standing on edge, facing the hero: the mark and glint first, then a
     // paler face on each side, then the rim they stand out of.
     const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-    AppendBox(m, {0.16f, 0.5f, 0.23f}, {0.0f, 0.0f, 0.0f}, Vec4(0.85f, 0.6f, 0.08f, 1));
-    AppendBox(m, {0.14f, 0.14f, 0.2f}, {-0.32f, 0.4f, 0.0f}, Vec4(1.0f, 1.0f, 0.95f, 1));
-    AppendMesh(m, MakeCylinder(0.46f, 0.19f, 12), upright, Vec4(1.0f, 0.92f, 0.4f, 1));
-    AppendMesh(m, MakeCylinder(0.6f, 0.15f, 12), upright, kGold);
+    const Mat4 turned = glm::rotate(Mat4(1.0f), glm::radians(180.0f), Vec3(0, 1, 0));
+    for (const float side : {-1.0f, 1.0f}) {
+        const Mat4 facing = side < 0.0f ? Mat4(1.0f) : turned;
+        AppendMesh(m, MakeQuad({0.16f, 0.5f}), Translation({0.0f, 0.0f, 0.115f * side}) * facing,
+                   Vec4(0.85f, 0.6f, 0.08f, 1));
+        AppendMesh(m, MakeQuad({0.14f, 0.14f}), Translation({-0.32f, 0.4f, 0.1f * side}) * facing,
+                   Vec4(1.0f, 1.0f, 0.95f, 1));
+        const Mat4 face = glm::rotate(Mat4(1.0f), glm::radians(side < 0.0f ? 180.0f : 0.0f), Vec3(1, 0, 0));
+        AppendMesh(m, MakeDisc(0.46f, segments), upright * Translation({0.0f, 0.095f * side, 0.0f}) * face,
+                   Vec4(1.0f, 0.92f, 0.4f, 1));
+    }
+    AppendMesh(m, MakeCylinder(0.6f, 0.15f, segments), upright, kGold);
     return m;
 }
 
-MeshData Key() {
+MeshData GoldKey() {
     MeshData m;
     AppendBox(m, {0.7f, 0.7f, 0.15f}, {0.0f, 0.45f, 0.0f}, kGold);
     AppendBox(m, {0.3f, 0.3f, 0.2f}, {0.0f, 0.45f, 0.0f}, kGlass);
@@ -110,13 +123,23 @@ MeshData Ramp() {
     return m;
 }
 
+// Lamps standing out of a car's front, which lies 0.05 behind them: the
+// halves sunk into the car never show.
 MeshData Lights() {
     MeshData m;
     for (float x : {-1.2f, 1.2f}) AppendMesh(m, MakeSphere(0.3f, 8, 6), Translation({x, 1.2f, 0.0f}), Vec4(1, 0.95f, 0.6f, 1));
+    DropFacesInside(m, {-0.5f * kTrainWidth, 0.6f, 0.05f}, {0.5f * kTrainWidth, kTrainHeight, 1.0f});
     return m;
 }
 
 }  // namespace
+
+void AddCoinMesh(GameObject& model) {
+    const TrackMeshes& meshes = GetTrackMeshes();
+    auto& renderer = model.AddBehaviour<MeshRenderer>(meshes.coin, Material{});
+    renderer.farMesh = meshes.coinFar;
+    renderer.farFrom = kCoinFarFrom;
+}
 
 std::shared_ptr<const MeshData> TrainMesh(float length, bool oncoming, int variant) {
     static std::map<std::pair<float, int>, std::shared_ptr<const MeshData>> cache;
@@ -128,8 +151,9 @@ std::shared_ptr<const MeshData> TrainMesh(float length, bool oncoming, int varia
 
 const TrackMeshes& GetTrackMeshes() {
     static const TrackMeshes meshes{
-        Share(Coin()),
-        Share(Key()),
+        Share(Coin(12)),
+        Share(Coin(8)),
+        Share(GoldKey()),
         Share(Box()),
         Share(Striped(0.3f, kLowBarrierHeight, true)),
         [] {

@@ -31,7 +31,10 @@ GameObject& SkyObject(World& world, GameObject& parent, TypeItems type) {
     if (type == TypeItems::coin) item.speedRotate = kCoinSpin;
     GameObject& model = world.Create("Model", &o);
     const auto& meshes = GetTrackMeshes();
-    model.AddBehaviour<MeshRenderer>(type == TypeItems::coin ? meshes.coin : meshes.box, Material{});
+    if (type == TypeItems::coin)
+        AddCoinMesh(model);
+    else
+        model.AddBehaviour<MeshRenderer>(meshes.box, Material{});
     item.meshShow = model.Ref();
     o.ReserveChildren(1 + kCoinShines);  // its model and the shines
     o.SetActive(false);
@@ -88,6 +91,7 @@ void BuildSkyOn(World& world, GameObject& camera) {
     Material material;
     material.unlit = true;
     sky.AddBehaviour<MeshRenderer>(std::make_shared<const MeshData>(BuildSky(kDistance, kWidth)), material);
+    if (auto* view = camera.GetBehaviour<CameraView>()) view->clearColour = kSkyHorizon;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// Gathers the posts that arrive while earlier ones are applied and synced,
-// so that many concurrent posts share one disk sync. One thread applies
-// batches, each into a stripe of the store's journal that is not syncing;
-// each stripe has a thread that syncs it, so a batch never has to wait for
-// the sync that was running when it was applied.
+// Turns concurrent posts into journaled batches, so that many posts share one
+// disk sync. Each stripe of the store's journal has a thread: a free one takes
+// every waiting post at once, journals them as one batch and syncs it, so a
+// post never waits for another batch's sync to begin its own. One thread
+// applies the journaled batches, in their order, beside those syncs. With a
+// store that keeps no journal that thread takes the waiting posts itself.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,11 +22,11 @@ namespace lw::score {
 
 class PostBatcher {
 public:
-    // Called on a syncing thread once the post is on disk, or with nothing
-    // when its batch failed.
+    // Called once the post is on disk and applied, or with nothing when its
+    // batch failed; on the thread that finished the batch last.
     using Done = std::function<void(std::optional<PostOutcome>)>;
 
-    // `afterCommit` runs after each synced group of batches, before any Done.
+    // `afterCommit` runs after each group of batches made durable, before any Done.
     PostBatcher(ScoreStore& store, std::size_t maxBatch, std::function<void()> afterCommit);
     ~PostBatcher();
     PostBatcher(const PostBatcher&) = delete;
@@ -34,54 +34,47 @@ public:
 
     // False, and `done` is never called, once Stop() has begun.
     bool Submit(ScorePost post, Done done);
-    // Applies and syncs what is queued, then ends every thread.
+    // Journals, syncs and applies what is queued, then ends every thread.
     void Stop();
 
 private:
-    struct Pending {
-        ScorePost post;
-        Done done;
-        std::optional<PostOutcome> outcome;
-    };
-    // One applied batch. It is answered once its stripe has synced and so
-    // has every batch applied before it: only then does a crash keep it.
     struct Batch {
-        std::vector<Pending> posts;
+        std::vector<ScorePost> posts;
+        std::vector<Done> dones;
+        JournalMark mark;
+        std::vector<PostOutcome> outcomes;  // empty when the apply failed
         bool synced = false;
-        bool durable = false;
+        bool syncFailed = false;
+        bool applied = false;
     };
     using BatchHandle = std::shared_ptr<Batch>;
 
+    void Journal(std::size_t stripe);
     void Apply();
-    void Sync(std::size_t stripe);
-    // Takes the synced batches at the front of the applied order.
+    // Moves up to maxBatch_ queued posts into `batch`; the mutex is held.
+    void TakeQueued(Batch& batch);
+    // Takes the batches at the front of the journaled order that are synced
+    // and applied: a crash keeps each of them and all before it.
     std::vector<BatchHandle> TakeAnswerable();
     void Answer(const std::vector<BatchHandle>& batches);
 
     ScoreStore& store_;
     std::size_t maxBatch_;
     std::function<void()> afterCommit_;
+    std::mutex journalOrder_;  // held from a batch's journaling until it is in line; taken before mutex_
     std::mutex mutex_;
+    std::condition_variable wakeJournal_;
     std::condition_variable wakeApplier_;
-    std::vector<Pending> queue_;      // waiting to be applied
-    std::deque<BatchHandle> applied_;  // in the order applied, until answered
-    std::vector<bool> busy_;           // per stripe: a batch is applied into it or syncing
-    std::vector<std::vector<BatchHandle>> toSync_;  // per stripe: the group its thread syncs next
-    std::unique_ptr<std::condition_variable[]> wakeSyncer_;
-    // Clients just answered send their next posts at once. A group of
-    // batches, applied as its posts come, waits until as many posts came as
-    // were answered since the last group went and no other stripe is
-    // syncing, for at most one sync: the posts then share one sync instead of
-    // two groups taking turns on a disk that flushes one at a time. A disk
-    // that flushes side by side syncs what is late at once.
-    std::size_t returning_ = 0;  // answered, their next posts not yet seen
-    std::size_t arrived_ = 0;    // since the last group went
-    std::chrono::steady_clock::time_point gatherUntil_;
-    std::chrono::steady_clock::duration lastSync_{};
+    std::vector<Done> dones_;  // waiting to be journaled, beside their posts
+    std::vector<ScorePost> queue_;
+    std::deque<BatchHandle> journaled_;  // in the journal's order, until answered
+    std::deque<BatchHandle> toApply_;
+    std::vector<BatchHandle> toAnswer_;  // answerable once applied, for a stripe thread to answer
+    std::size_t idle_ = 0;        // stripe threads waiting for posts
+    std::size_t journaling_ = 0;  // stripe threads between taking posts and handing their batch on
     bool stopping_ = false;
-    bool applierDone_ = false;
     std::thread applier_;
-    std::vector<std::thread> syncers_;
+    std::vector<std::thread> stripes_;
 };
 
 }  // namespace lw::score

@@ -1,9 +1,10 @@
 // The journal's layout, per stripe file: a 16-byte header ("LWPJ", a
 // version, zeros), then per batch its payload's length and FNV-1a checksum
-// and the payload: the generation, the batch's sequence number, the clock,
-// the post count and each post's fields, all
-// little-endian. Files are written full of zeros ahead of the batches, so a
-// sync writes data pages only and needs no metadata update.
+// and the payload: the batch's sequence number, the clock, the post count
+// and each post's fields, all little-endian. Files are written full of zeros
+// ahead of the batches, so a sync writes data pages only and needs no
+// metadata update. A stripe written over from its start may still hold older
+// batches after its new ones; their sequence numbers tell them apart.
 #include "server/score/post_journal.h"
 
 #include <fcntl.h>
@@ -20,7 +21,7 @@ namespace lw::score {
 namespace {
 
 constexpr char kMagic[4] = {'L', 'W', 'P', 'J'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kRecordHead = 12;  // length and checksum
 // Far above any batch the service makes; a larger length is corruption.
@@ -82,9 +83,8 @@ private:
     bool ok_ = true;
 };
 
-std::string Encode(std::uint64_t generation, const JournalBatch& batch) {
+std::string Encode(const JournalBatch& batch) {
     std::string payload;
-    PutInt(payload, generation, 8);
     PutInt(payload, batch.sequence, 8);
     PutInt(payload, static_cast<std::uint64_t>(batch.now), 8);
     PutInt(payload, batch.posts.size(), 4);
@@ -101,9 +101,8 @@ std::string Encode(std::uint64_t generation, const JournalBatch& batch) {
     return record + payload;
 }
 
-bool Decode(std::string_view payload, std::uint64_t& generation, JournalBatch& batch) {
+bool Decode(std::string_view payload, JournalBatch& batch) {
     Reader in(payload);
-    generation = in.Int(8);
     batch.sequence = in.Int(8);
     batch.now = static_cast<std::int64_t>(in.Int(8));
     const std::uint64_t count = in.Int(4);
@@ -142,9 +141,9 @@ void WriteAt(int fd, const char* data, std::size_t size, std::uint64_t at, const
     }
 }
 
-// One stripe's batches of `generation`, in file order, up to the first that
-// is torn, corrupt or of another generation (left from an earlier one).
-void ReadStripe(const std::string& data, std::uint64_t generation, std::vector<JournalBatch>& batches) {
+// One stripe's batches from sequence `first` on, in file order, up to the
+// first that is torn or corrupt.
+void ReadStripe(const std::string& data, std::uint64_t first, std::vector<JournalBatch>& batches) {
     std::size_t at = kHeaderSize;
     while (data.size() >= at && data.size() - at >= kRecordHead) {
         Reader head(std::string_view(data).substr(at, kRecordHead));
@@ -152,11 +151,9 @@ void ReadStripe(const std::string& data, std::uint64_t generation, std::vector<J
         const std::uint64_t checksum = head.Int(8);
         if (size > kMaxPayload || data.size() - at - kRecordHead < size) return;
         const char* payload = data.data() + at + kRecordHead;
-        std::uint64_t batchGeneration = 0;
         JournalBatch batch;
-        if (Checksum(payload, size) != checksum || !Decode(std::string_view(payload, size), batchGeneration, batch)) return;
-        if (batchGeneration != generation) return;
-        batches.push_back(std::move(batch));
+        if (Checksum(payload, size) != checksum || !Decode(std::string_view(payload, size), batch)) return;
+        if (batch.sequence >= first) batches.push_back(std::move(batch));
         at += kRecordHead + size;
     }
 }
@@ -240,35 +237,36 @@ std::vector<std::filesystem::path> PostJournal::Files() const {
     return files;
 }
 
-std::vector<JournalBatch> PostJournal::ReadBatches(std::uint64_t generation) const {
+std::vector<JournalBatch> PostJournal::ReadBatches(std::uint64_t first) const {
     std::vector<JournalBatch> batches;
-    for (const Stripe& stripe : stripes_) ReadStripe(ReadAll(stripe.fd), generation, batches);
+    for (const Stripe& stripe : stripes_) ReadStripe(ReadAll(stripe.fd), first, batches);
     std::sort(batches.begin(), batches.end(),
               [](const JournalBatch& a, const JournalBatch& b) { return a.sequence < b.sequence; });
     return batches;
 }
 
-void PostJournal::Append(std::size_t stripeIndex, std::int64_t now, const std::vector<ScorePost>& posts) {
+std::uint64_t PostJournal::Append(std::size_t stripeIndex, std::int64_t now, const std::vector<ScorePost>& posts) {
     Stripe& stripe = stripes_.at(stripeIndex);
-    JournalBatch batch{nextSequence_, now, posts};
-    const std::string record = Encode(generation_, batch);
+    if (stripe.next <= forgotten_) stripe.end = kHeaderSize;
+    const JournalBatch batch{nextSequence_, now, posts};
+    const std::string record = Encode(batch);
     if (stripe.end + record.size() > stripe.allocated) {
         Grow(stripe, std::max(stripe.end + record.size(), stripe.allocated + kGrowBytes));
     }
     WriteAt(stripe.fd, record.data(), record.size(), stripe.end, stripe.file);
     stripe.end += record.size();
-    bytes_ += record.size();
-    ++nextSequence_;
+    stripe.next = ++nextSequence_;
+    bytes_.fetch_add(record.size(), std::memory_order_relaxed);
+    return batch.sequence;
 }
 
 void PostJournal::Sync(std::size_t stripe) const {
     if (fdatasync(stripes_.at(stripe).fd) != 0) throw Failure("cannot sync", stripes_.at(stripe).file);
 }
 
-void PostJournal::Restart(std::uint64_t generation) {
-    generation_ = generation;
-    bytes_ = 0;
-    for (Stripe& stripe : stripes_) stripe.end = kHeaderSize;
+void PostJournal::Forget(std::uint64_t first) {
+    forgotten_ = std::max(forgotten_, first);
+    bytes_.store(0, std::memory_order_relaxed);
 }
 
 void PostJournal::Grow(Stripe& stripe, std::uint64_t target) {

@@ -25,6 +25,12 @@ enum class PostOutcome {
 // sending one post again.
 inline constexpr std::int64_t kPostKeySeconds = 2 * 24 * 3600;
 
+// A journaled batch's place among all batches and the clock it applies with.
+struct JournalMark {
+    std::uint64_t sequence = 0;
+    std::int64_t now = 0;
+};
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -36,18 +42,23 @@ public:
     // none of them is then applied.
     virtual std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) = 0;
 
-    // The batcher's split of ApplyPosts: the outcomes hold for this process
-    // at once but are on disk only when a SyncPosts of the same stripe that
-    // began after the call returns. Stripes sync independently, beside each
-    // other and beside the other calls. A post's outcome depends on the
-    // batches applied before it, so it may be answered only once they are on
-    // disk too: after a crash they apply again in the same order. CommitPosts
-    // lets other processes see what was applied.
-    virtual std::size_t PostStripes() const { return 1; }
-    virtual std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t /*stripe*/) {
+    // The batcher's split of ApplyPosts, for a store that keeps a journal of
+    // the posts it has not committed yet. JournalPosts writes a batch into a
+    // stripe of the journal, unsynced, and tells where it stands in the order
+    // of batches; SyncPosts makes what was journaled into that stripe durable
+    // (stripes sync independently, beside each other and beside the other
+    // calls); ApplyJournaled applies a journaled batch, called in the order
+    // the batches were journaled. After a crash the durable batches apply
+    // again in that order, so a batch may be answered only once it and every
+    // batch journaled before it are on disk. CommitPosts lets other processes
+    // see what was applied. A store without a journal has no stripes and
+    // applies and commits in ApplyJournaled.
+    virtual std::size_t PostStripes() const { return 0; }
+    virtual JournalMark JournalPosts(const std::vector<ScorePost>& /*posts*/, std::size_t /*stripe*/) { return {}; }
+    virtual void SyncPosts(std::size_t /*stripe*/) {}
+    virtual std::vector<PostOutcome> ApplyJournaled(const std::vector<ScorePost>& posts, JournalMark /*mark*/) {
         return ApplyPosts(posts);
     }
-    virtual void SyncPosts(std::size_t /*stripe*/) {}
     virtual void CommitPosts() {}
 
     // At most `limit` rows, best first. `country` counts for country lists only.

@@ -1,17 +1,20 @@
 // The SQLite backend: posts apply to one long transaction, committed every
 // few seconds with a full sync; until then the post journal holds them,
-// synced before any post is answered. Each open store has a journal of its
-// own; one left by a store that ended without committing is replayed.
+// written before they apply and synced before any post is answered. Each
+// open store has a journal of its own; one left by a store that ended
+// without committing is replayed.
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "server/score/post_journal.h"
 #include "server/score/score_store.h"
@@ -28,8 +31,6 @@ using Clock = std::chrono::steady_clock;
 // a crash (some seconds of applying).
 constexpr auto kCommitEvery = std::chrono::seconds(20);
 constexpr std::uint64_t kJournalBytes = 64u << 20;
-// Batches that find every stripe syncing wait for the first one free.
-constexpr std::size_t kJournalStripes = 8;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players (
@@ -54,18 +55,18 @@ CREATE TABLE IF NOT EXISTS post_keys (
     PRIMARY KEY (id, key)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS post_keys_by_age ON post_keys (at);
-CREATE TABLE IF NOT EXISTS journals (
+CREATE TABLE IF NOT EXISTS post_journals (
     name TEXT PRIMARY KEY,
-    generation INTEGER NOT NULL
+    applied INTEGER NOT NULL
 ) WITHOUT ROWID;
 )";
 
-// A journal's batches are not in the database yet while its row holds the
-// generation the journal was started with.
-constexpr const char* kAddJournal = "INSERT INTO journals (name, generation) VALUES (?1, 0)";
-constexpr const char* kSetGeneration = "UPDATE journals SET generation = ?2 WHERE name = ?1";
-constexpr const char* kFindJournal = "SELECT generation FROM journals WHERE name = ?1";
-constexpr const char* kDropJournal = "DELETE FROM journals WHERE name = ?1";
+// The database holds a journal's batches below the sequence number its row
+// holds, and none from it on.
+constexpr const char* kAddJournal = "INSERT INTO post_journals (name, applied) VALUES (?1, 0)";
+constexpr const char* kSetApplied = "UPDATE post_journals SET applied = ?2 WHERE name = ?1";
+constexpr const char* kFindJournal = "SELECT applied FROM post_journals WHERE name = ?1";
+constexpr const char* kDropJournal = "DELETE FROM post_journals WHERE name = ?1";
 
 constexpr const char* kTakeKey = "INSERT INTO post_keys (id, key, at) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
 constexpr const char* kGiveBackKey = "DELETE FROM post_keys WHERE id = ?1 AND key = ?2 AND at = ?3";
@@ -73,21 +74,22 @@ constexpr const char* kForgetKeys = "DELETE FROM post_keys WHERE at < ?1";
 
 // The WHERE clause refuses the update of an id bound to another secret (or
 // posted without one), in the same statement that would change it. The
-// indexed columns change in statements of their own, run only for an
+// score and country change in a statement of its own, run only for an
 // accepted post whose values move them (the upsert returns the row's best
-// score and country): most posts then leave the indexes alone.
+// score and country): most posts then leave their indexes alone. The race
+// counters change in the upsert: their index holds only players with wins.
 constexpr const char* kUpsert = R"(
 INSERT INTO players (id, name, avatar, country, score, win, lose, fail, secret_hash)
-VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7)
+VALUES (?1, ?2, ?3, ?4, ?5, ?8, ?9, ?6, ?7)
 ON CONFLICT (id) DO UPDATE SET
     name = excluded.name, avatar = excluded.avatar, fail = players.fail + excluded.fail,
+    win = players.win + excluded.win, lose = players.lose + excluded.lose,
     secret_hash = COALESCE(players.secret_hash, excluded.secret_hash)
 WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash
 RETURNING score, country
 )";
 constexpr const char* kRank =
     "UPDATE players SET score = MAX(score, ?2), country = ?3 WHERE id = ?1 AND (score < ?2 OR country <> ?3)";
-constexpr const char* kAddRaces = "UPDATE players SET win = win + ?2, lose = lose + ?3 WHERE id = ?1";
 
 constexpr const char* kWorld = "SELECT name, avatar, score FROM players ORDER BY score DESC, id LIMIT ?1";
 constexpr const char* kCountry =
@@ -137,6 +139,56 @@ struct Connection {
     sqlite3* db = nullptr;
 };
 
+// Copies committed pages from the write-ahead log into the database file on
+// a connection and thread of its own, so that a commit costs only the log's
+// write and sync and posts apply again sooner.
+class Checkpointer {
+public:
+    explicit Checkpointer(const std::filesystem::path& file) : db_(file), thread_([this] { Run(); }) {
+        db_.Exec("PRAGMA synchronous=FULL");
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return requested_ || stopping_; });
+            if (stopping_) return;
+            requested_ = false;
+            lock.unlock();
+            if (sqlite3_wal_checkpoint_v2(db_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "laneway-score: checkpoint failed: %s\n", sqlite3_errmsg(db_.db));
+            }
+            lock.lock();
+        }
+    }
+
+    Connection db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -157,14 +209,15 @@ std::string RandomName() {
 class SqliteStore final : public ScoreStore {
 public:
     explicit SqliteStore(const std::filesystem::path& file)
-        : db_(Prepared(file)), upsert_(db_.db, kUpsert), rank_(db_.db, kRank), addRaces_(db_.db, kAddRaces),
+        : db_(Prepared(file)), upsert_(db_.db, kUpsert), rank_(db_.db, kRank),
           takeKey_(db_.db, kTakeKey), giveBackKey_(db_.db, kGiveBackKey), forgetKeys_(db_.db, kForgetKeys),
-          addJournal_(db_.db, kAddJournal), setGeneration_(db_.db, kSetGeneration), findJournal_(db_.db, kFindJournal),
-          dropJournal_(db_.db, kDropJournal), world_(db_.db, kWorld), country_(db_.db, kCountry), wins_(db_.db, kWins) {
+          addJournal_(db_.db, kAddJournal), setApplied_(db_.db, kSetApplied), findJournal_(db_.db, kFindJournal),
+          dropJournal_(db_.db, kDropJournal), world_(db_.db, kWorld), country_(db_.db, kCountry), wins_(db_.db, kWins),
+          checkpointer_(file) {
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         const std::string prefix = file.filename().string() + "-posts-";
         journalName_ = prefix + RandomName();
-        journal_ = PostJournal::Open(folder / journalName_, kJournalStripes);
+        journal_ = PostJournal::Open(folder / journalName_, kPostJournalStripes);
         if (!journal_) throw std::runtime_error("post journal " + journalName_ + " is in use");
         std::lock_guard lock(mutex_);
         Begin();
@@ -180,46 +233,73 @@ public:
         }
     }
 
-    // Commits and forgets the journal; when that fails, the journal is left
-    // for the next open to replay.
+    // Commits and forgets the journal; when that fails, or the journal holds
+    // batches that were not applied, the journal is left for the next open
+    // to replay.
     ~SqliteStore() override {
         std::lock_guard lock(mutex_);
         try {
+            if (stopped_) throw std::runtime_error("a write failed before");
             if (!open_) Begin();
-            Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
-            db_.Exec("COMMIT");
-            open_ = false;
-            RemoveFiles(*journal_);
+            if (applied_ == JournalNext()) {
+                Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, journalName_); });
+            }
+            Commit();
+            if (committed_ == JournalNext()) RemoveFiles(*journal_);
         } catch (const std::exception& e) {
             Rollback();
             std::fprintf(stderr, "laneway-score: closing the store: %s\n", e.what());
         }
     }
 
+    // Applied beside the journal and committed at once, so it keeps its
+    // place before the batches journaled but not applied yet.
     std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
-        std::vector<PostOutcome> outcomes = ApplyPostsUnsynced(posts, 0);
-        CommitPosts();
+        std::lock_guard lock(mutex_);
+        Usable();
+        if (!open_) Begin();
+        std::vector<PostOutcome> outcomes;
+        try {
+            outcomes = ApplyBatch(posts, WallSeconds());
+        } catch (...) {
+            Restore();
+            throw;
+        }
+        // No post waits behind a one-off write such as a seeding: its pages
+        // are checkpointed at once rather than beside the posts that follow.
+        Commit(true);
         return outcomes;
     }
 
     std::size_t PostStripes() const override { return journal_->Stripes(); }
 
-    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t stripe) override {
-        std::lock_guard lock(mutex_);
-        if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
-        if (!open_) Begin();
+    JournalMark JournalPosts(const std::vector<ScorePost>& posts, std::size_t stripe) override {
+        std::lock_guard lock(journalMutex_);
         const std::int64_t now = WallSeconds();
-        try {
-            std::vector<PostOutcome> outcomes = ApplyBatch(posts, now);
-            journal_->Append(stripe, now, posts);
-            return outcomes;
-        } catch (...) {
-            Restore();
-            throw;
-        }
+        return {journal_->Append(stripe, now, posts), now};
     }
 
     void SyncPosts(std::size_t stripe) override { journal_->Sync(stripe); }
+
+    // A batch that cannot apply stays in the journal, and the batches after
+    // it would apply without it here but with it on the next open: after a
+    // second try the store refuses every write until it is opened again.
+    std::vector<PostOutcome> ApplyJournaled(const std::vector<ScorePost>& posts, JournalMark mark) override {
+        std::lock_guard lock(mutex_);
+        Usable();
+        try {
+            return ApplyInTurn(posts, mark);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "laneway-score: applying a journaled batch failed, trying again: %s\n", e.what());
+        }
+        try {
+            Restore();
+            return ApplyInTurn(posts, mark);
+        } catch (...) {
+            stopped_ = true;
+            throw;
+        }
+    }
 
     void CommitPosts() override {
         std::lock_guard lock(mutex_);
@@ -253,6 +333,23 @@ private:
         return file;
     }
 
+    void Usable() const {
+        if (stopped_) throw std::runtime_error("the store stopped after a failed write: open it again to replay");
+    }
+
+    std::vector<PostOutcome> ApplyInTurn(const std::vector<ScorePost>& posts, JournalMark mark) {
+        if (open_ && (Clock::now() - began_ >= kCommitEvery || journal_->Bytes() >= kJournalBytes)) Commit();
+        if (!open_) Begin();
+        std::vector<PostOutcome> outcomes = ApplyBatch(posts, mark.now);
+        applied_ = mark.sequence + 1;
+        return outcomes;
+    }
+
+    std::uint64_t JournalNext() {
+        std::lock_guard lock(journalMutex_);
+        return journal_->Next();
+    }
+
     // Each transaction first forgets the keys that have aged out.
     void Begin() {
         db_.Exec("BEGIN IMMEDIATE");
@@ -266,13 +363,13 @@ private:
         open_ = false;
     }
 
-    // Commits with a full sync, then empties the journal: the database now
-    // holds its batches.
-    void Commit() {
+    // Commits with a full sync; the journal may then forget the batches
+    // applied so far, and only those: the database now holds them.
+    void Commit(bool checkpointNow = false) {
         try {
-            Run(setGeneration_.get(), [&](sqlite3_stmt* stmt) {
+            Run(setApplied_.get(), [&](sqlite3_stmt* stmt) {
                 BindText(stmt, 1, journalName_);
-                sqlite3_bind_int64(stmt, 2, static_cast<std::int64_t>(generation_ + 1));
+                sqlite3_bind_int64(stmt, 2, static_cast<std::int64_t>(applied_));
             });
             db_.Exec("COMMIT");
         } catch (...) {
@@ -280,16 +377,29 @@ private:
             throw;
         }
         open_ = false;
-        ++generation_;
-        journal_->Restart(generation_);
+        if (!checkpointNow) {
+            checkpointer_.Request();
+        } else if (sqlite3_wal_checkpoint_v2(db_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "laneway-score: checkpoint failed: %s\n", sqlite3_errmsg(db_.db));
+        }
+        committed_ = applied_;
+        std::lock_guard lock(journalMutex_);
+        journal_->Forget(committed_);
     }
 
     // After a failed write the transaction is rolled back and the journal's
-    // batches, which had all applied before, are applied again.
+    // batches applied since the last commit are applied again.
     void Restore() {
         Rollback();
         Begin();
-        for (const JournalBatch& batch : journal_->ReadBatches(generation_)) ApplyBatch(batch.posts, batch.now);
+        std::vector<JournalBatch> batches;
+        {
+            std::lock_guard lock(journalMutex_);
+            batches = journal_->ReadBatches(committed_);
+        }
+        for (const JournalBatch& batch : batches) {
+            if (batch.sequence < applied_) ApplyBatch(batch.posts, batch.now);
+        }
     }
 
     // Applies the batches of journals whose stores ended without committing
@@ -321,10 +431,10 @@ private:
             sqlite3_reset(find);
             BindText(find, 1, name);
             const bool listed = sqlite3_step(find) == SQLITE_ROW;
-            const auto generation = listed ? static_cast<std::uint64_t>(sqlite3_column_int64(find, 0)) : 0;
+            const auto applied = listed ? static_cast<std::uint64_t>(sqlite3_column_int64(find, 0)) : 0;
             sqlite3_reset(find);
             if (listed) {
-                for (const JournalBatch& batch : left->ReadBatches(generation)) ApplyBatch(batch.posts, batch.now);
+                for (const JournalBatch& batch : left->ReadBatches(applied)) ApplyBatch(batch.posts, batch.now);
             }
             Run(dropJournal_.get(), [&](sqlite3_stmt* stmt) { BindText(stmt, 1, name); });
             replayed.push_back(std::move(left));
@@ -376,6 +486,8 @@ private:
         BindText(upsert, 4, post.country);
         sqlite3_bind_int64(upsert, 5, post.score);
         sqlite3_bind_int64(upsert, 6, post.fail);
+        sqlite3_bind_int64(upsert, 8, post.win);
+        sqlite3_bind_int64(upsert, 9, post.lose);
         if (post.secretHash.empty()) {
             sqlite3_bind_null(upsert, 7);
         } else {
@@ -400,13 +512,6 @@ private:
                 BindText(stmt, 3, post.country);
             });
         }
-        if (post.win > 0 || post.lose > 0) {
-            Run(addRaces_.get(), [&](sqlite3_stmt* stmt) {
-                bindId(stmt);
-                sqlite3_bind_int64(stmt, 2, post.win);
-                sqlite3_bind_int64(stmt, 3, post.lose);
-            });
-        }
         return PostOutcome::Stored;
     }
 
@@ -415,27 +520,31 @@ private:
             Exec("PRAGMA synchronous=FULL");
             // Posts touch random rows of every index; keep them in memory.
             Exec("PRAGMA cache_size=-131072");
+            Exec("PRAGMA wal_autocheckpoint=0");
         }
     };
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the connection and the counts below; taken before journalMutex_
     WriterConnection db_;
     Statement upsert_;
     Statement rank_;
-    Statement addRaces_;
     Statement takeKey_;
     Statement giveBackKey_;
     Statement forgetKeys_;
     Statement addJournal_;
-    Statement setGeneration_;
+    Statement setApplied_;
     Statement findJournal_;
     Statement dropJournal_;
     Statement world_;
     Statement country_;
     Statement wins_;
+    Checkpointer checkpointer_;
     std::string journalName_;
+    std::mutex journalMutex_;
     std::unique_ptr<PostJournal> journal_;
-    std::uint64_t generation_ = 0;
+    std::uint64_t applied_ = 0;    // the sequence of the next journaled batch to apply
+    std::uint64_t committed_ = 0;  // the database holds the batches below it
+    bool stopped_ = false;
     bool open_ = false;
     Clock::time_point began_;
 };

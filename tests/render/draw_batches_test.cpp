@@ -65,6 +65,28 @@ TEST(DrawBatcherTest, OpaqueDrawsOfOneMeshShareACallPlacedAtTheNearest) {
     }
 }
 
+// Opaque draws go out by the far side of their bounds, so what stands on a
+// chunk of track hides the chunk's bed and walls before they are shaded.
+TEST(DrawBatcherTest, WhatStandsInABigMeshGoesOutBeforeIt) {
+    struct Placed {
+        const char* what;
+        float depth;  // ahead of the eye
+        float reach;  // of its bounds beyond the centre
+    };
+    const Placed placed[] = {
+        {"sky", 330, 270}, {"chunk", 20, 33}, {"train on it", 30, 6}, {"coin", 10, 0.5f}, {"next chunk", 60, 33},
+    };
+    std::vector<SortedDraw> draws;
+    for (std::size_t i = 0; i < std::size(placed); ++i)
+        draws.push_back({OpaqueDistance({0, 0, placed[i].depth}, placed[i].reach, Vec3(0.0f)),
+                         BatchKey{MeshHandle{std::uint32_t(i), 1}, {}, false, false}, i});
+    std::vector<DrawRun> runs;
+    DrawBatcher().Opaque(draws, 64, runs);
+    std::string order;
+    for (const SortedDraw& d : draws) order += std::string(order.empty() ? "" : ", ") + placed[d.index].what;
+    EXPECT_EQ(order, "coin, train on it, chunk, next chunk, sky");
+}
+
 // Blending depends on the order: only neighbours in far-to-near order merge.
 TEST(DrawBatcherTest, BlendedDrawsGoFarToNearAndMergeOnlyNeighbours) {
     struct Case {

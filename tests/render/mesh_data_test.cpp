@@ -1,7 +1,9 @@
 // Primitive builders and mesh merging: counts, unit normals, outward winding
-// (as the signed volume of closed shapes shows) and transformed merges.
+// (as the signed volume of closed shapes shows), transformed merges and the
+// dropping of faces no eye can see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -153,6 +155,73 @@ TEST(AppendMeshTest, FillsDefaultsForMissingArrays) {
     EXPECT_TRUE(IsValidMesh(merged));
     EXPECT_EQ(merged.colours.size(), 3u);
     EXPECT_EQ(merged.uvs.size(), 3u);
+}
+
+// The faces of a unit box (centred at the origin) that survive, by the
+// outward normal of each, for eye boxes placed around it.
+TEST(DropFacesHiddenFromTest, KeepsEveryFaceSomeEyeCanSee) {
+    struct Case {
+        const char* what;
+        Vec3 eyeLow, eyeHigh;
+        std::vector<Vec3> kept;
+    };
+    const Case cases[] = {
+        {"eyes above and left, anywhere along z", {-9, 2, -99}, {-2, 5, 99}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}},
+        {"one eye straight in front", {0, 0, -5}, {0, 0, -5}, {{0, 0, -1}}},
+        {"eyes level with the top see it edge on only", {-0.4f, 0.5f, -9}, {0.4f, 0.5f, -2}, {{0, 0, -1}}},
+        {"eyes round the box see all", {-5, -5, -5}, {5, 5, 5},
+         {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}},
+    };
+    for (const Case& c : cases) {
+        MeshData box = MakeBox({1, 1, 1});
+        for (Vec4& colour : box.colours) colour = Vec4(0.5f);
+        DropFacesHiddenFrom(box, c.eyeLow, c.eyeHigh);
+        ASSERT_TRUE(IsValidMesh(box)) << c.what;
+        EXPECT_EQ(box.TriangleCount(), 2 * c.kept.size()) << c.what;
+        EXPECT_EQ(box.VertexCount(), 4 * c.kept.size()) << c.what << ": unused vertices go";
+        for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+            const Vec3 n = box.normals[box.indices[t]];
+            EXPECT_NE(std::find(c.kept.begin(), c.kept.end(), n), c.kept.end())
+                << c.what << ": kept a face toward (" << n.x << "," << n.y << "," << n.z << ")";
+            EXPECT_EQ(box.colours[box.indices[t]], Vec4(0.5f)) << c.what << ": vertices keep their own data";
+        }
+        ExpectWindingMatchesNormals(box, c.what);
+    }
+}
+
+TEST(DropFacesInsideTest, DropsOnlyWhatIsSunkWhollyIntoTheSolid) {
+    struct Case {
+        const char* what;
+        Vec3 low, high;
+        std::size_t triangles;
+    };
+    const Case cases[] = {
+        {"a solid round the whole box", {-1, -1, -1}, {1, 1, 1}, 0},
+        {"a solid the box's own size: its faces lie on the surface", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 12},
+        {"a solid the back half sinks into: only the back face goes", {-1, -1, 0}, {1, 1, 1}, 10},
+        {"a solid the box stands clear of", {2, 2, 2}, {3, 3, 3}, 12},
+    };
+    for (const Case& c : cases) {
+        MeshData box = MakeBox({1, 1, 1});
+        DropFacesInside(box, c.low, c.high);
+        ASSERT_TRUE(IsValidMesh(box)) << c.what;
+        EXPECT_EQ(box.TriangleCount(), c.triangles) << c.what;
+        EXPECT_EQ(box.VertexCount(), 2 * c.triangles) << c.what << ": unused vertices go";
+    }
+    // A lamp half sunk into a wall behind it keeps every triangle in front.
+    const MeshData whole = MakeSphere(1.0f, 8, 6);
+    MeshData lamp = whole;
+    DropFacesInside(lamp, {-2, -2, 0.05f}, {2, 2, 2});
+    const auto inFront = [](const MeshData& m) {
+        std::size_t n = 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+            n += m.positions[m.indices[t]].z < 0.0f || m.positions[m.indices[t + 1]].z < 0.0f ||
+                 m.positions[m.indices[t + 2]].z < 0.0f;
+        return n;
+    };
+    EXPECT_LT(lamp.TriangleCount(), whole.TriangleCount());
+    EXPECT_EQ(inFront(lamp), inFront(whole));
+    ExpectWindingMatchesNormals(lamp, "lamp");
 }
 
 TEST(IsValidMeshTest, RejectsBrokenArrays) {

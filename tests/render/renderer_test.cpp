@@ -1,6 +1,6 @@
 // The GL renderer, drawn into render targets and read back: orientation and
-// handedness, culling, fog, texture updates, stale handles, instancing and
-// draw counts.
+// handedness, culling, fog, texture updates, stale handles, instancing, far
+// meshes and draw counts.
 // Needs a display (the CI runs it under Xvfb); skipped without one.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -146,6 +146,7 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
         Vec3 at;
         float xBend;  // bends the world when not 0
         int drawn;
+        Vec3 size{1.0f};
     };
     // A bend of -1 moves a point at depth 10 by 100 to the left.
     const Case cases[] = {
@@ -156,9 +157,11 @@ TEST_F(RendererTest, DrawsWhollyOutsideTheViewAreDropped) {
         {"far to the side of a world bent a little", {100, 0, 10}, -0.01f, 0},
         {"behind the camera of a bent world", {0, 0, -10}, -1.0f, 0},
         {"straddling the near plane", {0, 0, 0.5f}, 0.0f, 1},
+        {"long and thin beside the camera, a sphere round it in view", {12, 0, -25}, 0.0f, 0, {1, 1, 60}},
+        {"long and thin reaching into the view", {1, 0, -25}, 0.0f, 1, {1, 1, 60}},
     };
     for (const Case& c : cases) {
-        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::translate(Mat4(1.0f), c.at))};
+        frame_.meshes = {Unlit(box, {1, 1, 1, 1}, glm::scale(glm::translate(Mat4(1.0f), c.at), c.size))};
         frame_.bend = {c.xBend != 0.0f, c.xBend, 0.0f, 0.0f, 0.0f};
         const Image img = Draw();
         EXPECT_EQ(stats_.drawCalls, c.drawn) << c.what;
@@ -273,6 +276,37 @@ TEST_F(RendererTest, InstancedDrawsKeepTheirOwnPlaceAndColour) {
         EXPECT_EQ(stats_.meshesDrawn, c.copies);
         EXPECT_TRUE(Near(PixelAt(img, 32, 32), {255, 0, 0, 255})) << c.copies << " copies, nearest: " << Show(PixelAt(img, 32, 32));
         EXPECT_TRUE(Near(PixelAt(img, 43, 32), {0, 255, 0, 255})) << c.copies << " copies, last: " << Show(PixelAt(img, 43, 32));
+    }
+}
+
+// A draw's far mesh stands in beyond its distance; copies of one mesh near
+// and far go out as two calls, each with the right mesh.
+TEST_F(RendererTest, AFarMeshStandsInBeyondItsDistance) {
+    const MeshHandle box = renderer_->CreateMesh(MakeBox({1, 1, 1}));    // 12 triangles
+    const MeshHandle quad = renderer_->CreateMesh(MakeQuad({1, 1}));     // 2 triangles
+    struct Case {
+        const char* what;
+        std::vector<float> depths;
+        bool withFar;
+        int calls, triangles;
+    };
+    const Case cases[] = {
+        {"near", {10}, true, 1, 12},
+        {"far", {30}, true, 1, 2},
+        {"far without a far mesh", {30}, false, 1, 12},
+        {"one near, two far", {10, 30, 40}, true, 2, 12 + 2 * 2},
+    };
+    for (const Case& c : cases) {
+        frame_.meshes.clear();
+        for (const float z : c.depths) {
+            MeshDraw d = Unlit(box, Vec4(1), glm::translate(Mat4(1.0f), Vec3(0, 0, z)));
+            if (c.withFar) d.farMesh = quad;
+            d.farFrom = 20.0f;
+            frame_.meshes.push_back(d);
+        }
+        Draw();
+        EXPECT_EQ(stats_.drawCalls, c.calls) << c.what;
+        EXPECT_EQ(stats_.triangles, c.triangles) << c.what;
     }
 }
 

@@ -1,8 +1,9 @@
 // The batcher answers a post only after a sync that began once the post was
-// applied, and only once every post applied before it is on disk too; it
-// syncs a batch at once in a stripe of its own while another stripe syncs,
-// falls back to a commit when a sync fails, and answers nothing as done when
-// the apply or both the sync and the commit failed.
+// journaled, once it is applied, and only once every post journaled before
+// it is on disk too; it syncs a batch at once in a stripe of its own while
+// another stripe syncs, falls back to a commit when a sync fails, and answers
+// nothing as done when the journal write, the apply or both the sync and the
+// commit failed.
 #include "server/score/post_batcher.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -25,17 +27,25 @@ public:
 
     std::size_t PostStripes() const override { return kStripes; }
     std::vector<PostOutcome> ApplyPosts(const std::vector<ScorePost>& posts) override {
-        return ApplyPostsUnsynced(posts, 0);
+        return ApplyJournaled(posts, JournalPosts(posts, 0));
     }
 
-    std::vector<PostOutcome> ApplyPostsUnsynced(const std::vector<ScorePost>& posts, std::size_t stripe) override {
+    JournalMark JournalPosts(const std::vector<ScorePost>& posts, std::size_t stripe) override {
         std::lock_guard lock(mutex);
-        if (posts.front().idUser == "bad") throw std::runtime_error("refused by the disk");
+        if (posts.front().idUser == "unwritable") throw std::runtime_error("the journal is full");
         for (const ScorePost& post : posts) {
             order.push_back(post.idUser);
             unsynced[stripe].push_back(post.idUser);
         }
-        changed.notify_all();
+        return {journaled++, 0};
+    }
+
+    std::vector<PostOutcome> ApplyJournaled(const std::vector<ScorePost>& posts, JournalMark mark) override {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !holdApplies; });
+        EXPECT_EQ(mark.sequence, applied) << "batches apply in the order they were journaled";
+        applied = mark.sequence + 1;
+        if (posts.front().idUser == "bad") throw std::runtime_error("refused by the database");
         return std::vector<PostOutcome>(posts.size(), PostOutcome::Stored);
     }
 
@@ -50,6 +60,8 @@ public:
         const Gate how = *gate[stripe];
         gate[stripe].reset();
         syncing[stripe] = false;
+        ++syncsEnded;
+        changed.notify_all();
         if (how != Gate::Pass) throw std::runtime_error("sync failed");
         durable.insert(covered.begin(), covered.end());
     }
@@ -95,6 +107,10 @@ public:
     std::optional<Gate> gate[kStripes];
     bool failCommit = false;
     int syncsStarted = 0;
+    int syncsEnded = 0;
+    bool holdApplies = false;
+    std::uint64_t journaled = 0;
+    std::uint64_t applied = 0;
 };
 
 ScorePost Post(const std::string& id) {
@@ -108,12 +124,13 @@ TEST(PostBatcherTest, AnswersOnlyOnceThePostAndEveryEarlierOneAreOnDisk) {
     std::atomic<int> commits{0};
     PostBatcher batcher(store, 64, [&] { ++commits; });
     std::mutex answersMutex;
-    std::vector<std::pair<std::string, std::optional<PostOutcome>>> answers;
+    // By id: batches answered by different threads may come in either order.
+    std::map<std::string, std::optional<PostOutcome>> answers;
     const auto submit = [&](const std::string& id) {
         batcher.Submit(Post(id), [&, id](std::optional<PostOutcome> outcome) {
             EXPECT_TRUE(!outcome || store.DurableThrough(id)) << id << " answered before it or an earlier post was on disk";
             std::lock_guard lock(answersMutex);
-            answers.emplace_back(id, outcome);
+            EXPECT_TRUE(answers.emplace(id, outcome).second) << id << " answered twice";
         });
     };
     const auto answered = [&] {
@@ -139,21 +156,52 @@ TEST(PostBatcherTest, AnswersOnlyOnceThePostAndEveryEarlierOneAreOnDisk) {
 
     store.Release(store.Syncing(), Gate::FailSync);  // the third post's sync fails, a commit saves it
     waitAnswered(3);
+    const int durableGroups = commits;
     submit("fourth");
     store.WaitFor([&] { return store.syncsStarted == 4; });
     store.Release(store.Syncing(), Gate::FailSyncAndCommit);
     waitAnswered(4);
     submit("bad");  // its apply fails
+    store.WaitFor([&] { return store.syncsStarted == 5; });
+    store.Release(store.Syncing());
     waitAnswered(5);
+    submit("unwritable");  // not journaled: no sync
+    waitAnswered(6);
     batcher.Stop();
 
     std::lock_guard lock(answersMutex);
-    const std::vector<std::pair<std::string, std::optional<PostOutcome>>> expected = {
+    const std::map<std::string, std::optional<PostOutcome>> expected = {
         {"first", PostOutcome::Stored}, {"second", PostOutcome::Stored}, {"third", PostOutcome::Stored},
-        {"fourth", std::nullopt},       {"bad", std::nullopt},
+        {"fourth", std::nullopt},       {"bad", std::nullopt},         {"unwritable", std::nullopt},
     };
     EXPECT_EQ(answers, expected);
-    EXPECT_EQ(commits, 2) << "only syncs that made posts durable count as commits";
+    EXPECT_EQ(commits, durableGroups) << "only groups that made posts durable count as commits";
+    EXPECT_EQ(store.syncsStarted, 5);
+}
+
+TEST(PostBatcherTest, APostSyncedBeforeItsBatchAppliedWaitsForTheApply) {
+    GatedStore store;
+    {
+        std::lock_guard lock(store.mutex);
+        store.holdApplies = true;
+    }
+    PostBatcher batcher(store, 64, [] {});
+    std::atomic<bool> answered{false};
+    batcher.Submit(Post("slow"), [&](std::optional<PostOutcome> outcome) {
+        EXPECT_EQ(outcome, PostOutcome::Stored);
+        answered = true;
+    });
+    store.WaitFor([&] { return store.syncsStarted == 1; });
+    store.Release(store.Syncing());
+    store.WaitFor([&] { return store.syncsEnded == 1; });
+    EXPECT_FALSE(answered) << "its outcome is not known yet";
+    {
+        std::lock_guard lock(store.mutex);
+        store.holdApplies = false;
+        store.changed.notify_all();
+    }
+    batcher.Stop();
+    EXPECT_TRUE(answered);
 }
 
 }  // namespace

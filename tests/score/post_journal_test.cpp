@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,14 +71,13 @@ TEST(PostJournalTest, ReadsWholeBatchesUpToADamagedOne) {
         auto journal = PostJournal::Open(base, 1);
         ASSERT_TRUE(journal);
         EXPECT_FALSE(PostJournal::Open(base, 1)) << "a journal in use is not opened twice";
-        journal->Restart(5);
         ScorePost odd = Post("odd", 7);
         odd.name = std::string("a\0b;\n", 5);
         odd.secretHash = std::string(64, 'f');
         odd.postKey = "key-0123456789abcdef";
-        journal->Append(0, 100, {Post("a", 1), odd});
+        EXPECT_EQ(journal->Append(0, 100, {Post("a", 1), odd}), 0u);
         firstEnd = kHeader + journal->Bytes();
-        journal->Append(0, 101, {Post("b", 2)});
+        EXPECT_EQ(journal->Append(0, 101, {Post("b", 2)}), 1u);
         secondEnd = kHeader + journal->Bytes();
         journal->Sync(0);
     }
@@ -85,14 +85,14 @@ TEST(PostJournalTest, ReadsWholeBatchesUpToADamagedOne) {
     ASSERT_GT(whole.size(), secondEnd) << "the stripe is written ahead with zeros";
     {
         auto journal = PostJournal::Open(base, 1);
-        const std::vector<JournalBatch> batches = journal->ReadBatches(5);
+        const std::vector<JournalBatch> batches = journal->ReadBatches(0);
         EXPECT_EQ(Ids(batches), "100:a/1 odd/7 101:b/2 ");
         ASSERT_EQ(batches.size(), 2u);
         const ScorePost& odd = batches[0].posts[1];
         EXPECT_EQ(odd.name, std::string("a\0b;\n", 5));
         EXPECT_EQ(odd.secretHash, std::string(64, 'f'));
         EXPECT_EQ(odd.postKey, "key-0123456789abcdef");
-        EXPECT_TRUE(journal->ReadBatches(4).empty()) << "another generation's batches are not these";
+        EXPECT_EQ(Ids(journal->ReadBatches(1)), "101:b/2 ") << "from the sequence asked for on";
     }
 
     std::string flipped = whole;
@@ -116,7 +116,7 @@ TEST(PostJournalTest, ReadsWholeBatchesUpToADamagedOne) {
     for (const auto& c : damaged) {
         WriteFile(file, c.data);
         auto journal = PostJournal::Open(base, 1);
-        EXPECT_EQ(Ids(journal->ReadBatches(5)), "100:a/1 odd/7 ") << c.what;
+        EXPECT_EQ(Ids(journal->ReadBatches(0)), "100:a/1 odd/7 ") << c.what;
     }
     WriteFile(file, "not a journal at all");
     EXPECT_THROW(PostJournal::Open(base, 1), std::runtime_error) << "nor one to start afresh over";
@@ -124,26 +124,27 @@ TEST(PostJournalTest, ReadsWholeBatchesUpToADamagedOne) {
     EXPECT_TRUE(PostJournal::Open(base, 1)->ReadBatches(0).empty()) << "zeros left by a crash while it was made";
 }
 
-TEST(PostJournalTest, StripesComeBackInTheOrderAppendedAndOnlyForTheirGeneration) {
+TEST(PostJournalTest, StripesComeBackInTheOrderAppendedWithoutTheForgottenBatchesTheyStillHold) {
     TempFolder folder;
     const std::filesystem::path base = folder.Path() / "journal";
     {
         auto journal = PostJournal::Open(base, 3);
         ASSERT_EQ(journal->Files().size(), 3u);
-        journal->Restart(1);
         journal->Append(0, 1, {Post("old", 1)});
-        journal->Append(2, 2, {Post("an-old-batch-longer-than-the-next", 2)});
-        journal->Append(1, 3, {Post("old", 3)});
-        journal->Restart(2);  // the database holds the first generation now
-        journal->Append(2, 4, {Post("b", 1)});
-        journal->Append(1, 5, {Post("a", 4), Post("a", 5)});
-        journal->Append(2, 6, {Post("b", 2)});
-        journal->Append(1, 7, {Post("c", 9)});
+        journal->Append(0, 2, {Post("old", 2)});
+        journal->Append(2, 3, {Post("an-old-batch-longer-than-the-next", 3)});
+        journal->Append(1, 4, {Post("old", 4)});
+        journal->Forget(3);  // the database holds the first three now
+        // Stripe 0 is written over from its start, the same size as before:
+        // its second old batch stays whole behind the new one.
+        journal->Append(0, 5, {Post("new", 5)});
+        journal->Append(2, 6, {Post("b", 6)});
+        // Stripe 1 holds a batch the database lacks: written on after it.
+        journal->Append(1, 7, {Post("a", 7), Post("a", 8)});
         for (std::size_t stripe = 0; stripe < 3; ++stripe) journal->Sync(stripe);
     }
     auto journal = PostJournal::Open(base, 3);
-    EXPECT_EQ(Ids(journal->ReadBatches(2)), "4:b/1 5:a/4 a/5 6:b/2 7:c/9 ")
-        << "in append order over the stripes, without the first generation's left in stripe 0";
+    EXPECT_EQ(Ids(journal->ReadBatches(3)), "4:old/4 5:new/5 6:b/6 7:a/7 a/8 ");
 }
 
 std::vector<std::filesystem::path> Journals(const std::filesystem::path& folder) {
@@ -187,6 +188,10 @@ void SyncAll(ScoreStore& store) {
     for (std::size_t stripe = 0; stripe < store.PostStripes(); ++stripe) store.SyncPosts(stripe);
 }
 
+std::vector<PostOutcome> JournalAndApply(ScoreStore& store, const std::vector<ScorePost>& posts, std::size_t stripe) {
+    return store.ApplyJournaled(posts, store.JournalPosts(posts, stripe));
+}
+
 TEST(SqliteJournalTest, SyncedPostsOfAStoreThatDiedBeforeItsCommitApplyOnceOnTheNextOpen) {
     TempFolder folder;
     const std::filesystem::path db = folder.Path() / "score.db";
@@ -194,8 +199,8 @@ TEST(SqliteJournalTest, SyncedPostsOfAStoreThatDiedBeforeItsCommitApplyOnceOnThe
         auto store = OpenSqliteStore(db);
         if (store->PostStripes() < 4) _exit(1);
         store->ApplyPosts({Post("a", 10, 1)});
-        store->ApplyPostsUnsynced({Post("a", 20, 2), Post("b", 5, 4)}, 3);
-        store->ApplyPostsUnsynced({Post("c", 7, 1)}, 0);
+        JournalAndApply(*store, {Post("a", 20, 2), Post("b", 5, 4)}, 3);
+        JournalAndApply(*store, {Post("c", 7, 1)}, 0);
         SyncAll(*store);
         (void)store.release();  // dies with it open
     });
@@ -242,9 +247,9 @@ TEST(SqliteJournalTest, InterleavedStripesReplayInTheOrderTheirBatchesApplied) {
         auto store = OpenSqliteStore(db);
         // A later stripe first, then an earlier one twice: read stripe by
         // stripe, the intruder would bind the id and the keyed post repeat.
-        if (store->ApplyPostsUnsynced({first}, 5) != std::vector{O::Stored}) _exit(1);
-        if (store->ApplyPostsUnsynced({intruder, keyed}, 2) != std::vector{O::Refused, O::Stored}) _exit(1);
-        if (store->ApplyPostsUnsynced({second, keyed}, 2) != std::vector{O::Stored, O::Repeated}) _exit(1);
+        if (JournalAndApply(*store, {first}, 5) != std::vector{O::Stored}) _exit(1);
+        if (JournalAndApply(*store, {intruder, keyed}, 2) != std::vector{O::Refused, O::Stored}) _exit(1);
+        if (JournalAndApply(*store, {second, keyed}, 2) != std::vector{O::Stored, O::Repeated}) _exit(1);
         SyncAll(*store);
         (void)store.release();
     });
@@ -253,13 +258,90 @@ TEST(SqliteJournalTest, InterleavedStripesReplayInTheOrderTheirBatchesApplied) {
     EXPECT_EQ(store->Ranked(ListKind::World, "", 1).at(0).value, 20) << "the refused post stays refused";
 }
 
+// Batches are journaled before they apply, so a commit may come while some
+// are journaled but not applied yet; a stripe holding only committed batches
+// is written over from its start, and may keep a whole old batch behind the
+// new ones.
+TEST(SqliteJournalTest, BatchesJournaledButNotAppliedCountOnceAndCommittedOnesAreNotReplayed) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    DieAfter([&] {
+        auto store = OpenSqliteStore(db);
+        JournalAndApply(*store, {Post("a1", 1, 1)}, 0);
+        JournalAndApply(*store, {Post("a2", 1, 1)}, 0);
+        store->JournalPosts({Post("b", 1, 2)}, 1);
+        store->CommitPosts();  // holds a1 and a2, not b
+        store->JournalPosts({Post("c1", 1, 3)}, 0);  // over a1, of its size: a2 stays whole behind it
+        SyncAll(*store);
+        (void)store.release();
+    });
+    {
+        auto store = OpenSqliteStore(db);
+        EXPECT_EQ(Wins(*store), "name-c1=3 name-b=2 name-a1=1 name-a2=1 ");
+        // A store closed with a batch journaled but not applied leaves it to the next open.
+        store->JournalPosts({Post("d", 1, 4)}, 2);
+        store->SyncPosts(2);
+    }
+    auto store = OpenSqliteStore(db);
+    EXPECT_EQ(Wins(*store), "name-d=4 name-c1=3 name-b=2 name-a1=1 name-a2=1 ");
+}
+
+// Runs `sql` on the database from a connection of its own.
+void ExecSql(const std::filesystem::path& db, const char* sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &connection), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(connection);
+}
+
+// A journaled batch that cannot apply (here a trigger refuses it, as a full
+// disk or a damaged page would) is still in the journal: the next open
+// applies it. A later batch whose outcome depends on it must not apply
+// without it meanwhile, or a post answered as stored would be refused after
+// the restart.
+TEST(SqliteJournalTest, ABatchThatCannotApplyStopsTheWritesAndAppliesInItsPlaceOnTheNextOpen) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    OpenSqliteStore(db);  // makes the schema
+    ExecSql(db, "CREATE TRIGGER refuse BEFORE INSERT ON players WHEN NEW.name = 'first' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ScorePost first = Post("x", 10, 2);
+    first.name = "first";
+    first.secretHash = std::string(64, '1');
+    ScorePost second = Post("x", 20, 5);
+    second.name = "second";
+    second.secretHash = std::string(64, '2');
+    DieAfter([&] {
+        auto store = OpenSqliteStore(db);
+        JournalAndApply(*store, {Post("a", 1, 1)}, 0);
+        const auto refused = [&](const ScorePost& post, std::size_t stripe) {
+            const JournalMark mark = store->JournalPosts({post}, stripe);
+            try {
+                store->ApplyJournaled({post}, mark);
+            } catch (const std::runtime_error&) {
+                return true;
+            }
+            return false;
+        };
+        if (!refused(first, 1)) _exit(1);
+        if (!refused(second, 2)) _exit(2);  // would bind the id to the second secret
+        SyncAll(*store);
+        (void)store.release();
+    });
+    ExecSql(db, "DROP TRIGGER refuse");
+    auto store = OpenSqliteStore(db);
+    EXPECT_EQ(Wins(*store), "first=2 name-a=1 ") << "the first post binds the id, the second is refused";
+}
+
 TEST(SqliteJournalTest, AJournalWhoseBatchesWereCommittedIsNotReplayed) {
     TempFolder folder;
     const std::filesystem::path db = folder.Path() / "score.db";
     DieAfter([&] {
         auto store = OpenSqliteStore(db);
-        store->ApplyPostsUnsynced({Post("a", 20, 2)}, 0);
-        store->ApplyPostsUnsynced({Post("b", 20, 1)}, 1);
+        JournalAndApply(*store, {Post("a", 20, 2)}, 0);
+        JournalAndApply(*store, {Post("b", 20, 1)}, 1);
         SyncAll(*store);
         std::vector<std::pair<std::filesystem::path, std::string>> beforeCommit;
         for (const auto& file : Journals(folder.Path())) beforeCommit.emplace_back(file, ReadFile(file));

@@ -31,5 +31,20 @@ TEST(SceneryTest, EveryStyleBuildsWholeMeshesFacingOut) {
     EXPECT_EQ(InsideOut(sky), 0);
 }
 
+// Under its horizon the sky is the view's clear colour; the curtain starts
+// at the horizon in that same colour, so no seam shows where it ends.
+TEST(SceneryTest, SkyMeetsTheClearColourAtItsHorizon) {
+    const MeshData sky = BuildSky(330.0f, 520.0f);
+    int atHorizon = 0;
+    for (std::size_t v = 0; v < sky.positions.size(); ++v) {
+        EXPECT_GE(sky.positions[v].y, 0.0f) << "vertex " << v << " hangs under the horizon";
+        if (sky.positions[v].y == 0.0f) {
+            ++atHorizon;
+            EXPECT_EQ(sky.colours[v], kSkyHorizon) << "vertex " << v;
+        }
+    }
+    EXPECT_GE(atHorizon, 2);
+}
+
 }  // namespace
 }  // namespace lw

@@ -63,13 +63,13 @@ void FillWorld(Frame& f, const Scene& s, float t) {
     f.camera.LookAt({0, 1.5f, 14});
     f.meshes.clear();
     f.particles.clear();
-    MeshDraw ground{s.ground, Coloured({0.45f, 0.5f, 0.45f, 1}), glm::translate(Mat4(1.0f), Vec3(0, 0, 180)), Vec4(1)};
+    MeshDraw ground{s.ground, Coloured({0.45f, 0.5f, 0.45f, 1}), glm::translate(Mat4(1.0f), Vec3(0, 0, 180)), Vec4(1), {}, 0.0f};
     f.meshes.push_back(ground);
-    f.meshes.push_back({s.street, Material{}, Mat4(1.0f), Vec4(1)});
+    f.meshes.push_back({s.street, Material{}, Mat4(1.0f), Vec4(1), {}, 0.0f});
     const Mat4 spin = glm::rotate(glm::translate(Mat4(1.0f), Vec3(2.5f * std::sin(t), 1.5f + 0.5f * std::sin(t * 3.0f), 4)),
                                   t * 1.7f, glm::normalize(Vec3(0.3f, 1, 0.2f)));
-    f.meshes.push_back({s.box, Coloured({1, 0.55f, 0.1f, 1}), spin, Vec4(1)});
-    f.meshes.push_back({s.ball, Coloured({0.9f, 0.9f, 1, 0.5f}, true), glm::translate(Mat4(1.0f), Vec3(-2.5f, 1, 2)), Vec4(1)});
+    f.meshes.push_back({s.box, Coloured({1, 0.55f, 0.1f, 1}), spin, Vec4(1), {}, 0.0f});
+    f.meshes.push_back({s.ball, Coloured({0.9f, 0.9f, 1, 0.5f}, true), glm::translate(Mat4(1.0f), Vec3(-2.5f, 1, 2)), Vec4(1), {}, 0.0f});
     ParticleBatch sparks;
     sparks.additive = true;
     for (int i = 0; i < 40; ++i) {
