@@ -54,9 +54,11 @@ constexpr float kPickupReach = 2.5f;
 bool Flying() { return M::useRocket || M::useJumper || M::useCable; }
 
 // How far the look-ahead follows a path, and how near a hit must be before
-// the player acts on its own rather than waiting for its usual moment.
+// the player acts on its own rather than waiting for its usual moment;
+// falling, the ways out narrow each frame, so it acts sooner.
 constexpr float kHorizon = 1.5f;
 constexpr float kRescueTime = 0.3f;
+constexpr float kRescueFallingTime = 0.7f;
 // A move is better only if it meets its first obstacle this much later.
 constexpr float kLaterBy = 0.05f;
 constexpr float kRollTime = 0.7f;
@@ -380,7 +382,8 @@ bool AutoPlayer::Act(HeroController& hero, Move wanted) {
     if (!Flying()) {
         GatherBoxes();
         float bestTime = TimeToHit(hero, wanted);
-        if (bestTime < kHorizon && (wanted != Move::none || bestTime < kRescueTime)) {
+        const float rescue = hero.IsFalling() ? kRescueFallingTime : kRescueTime;
+        if (bestTime < kHorizon && (wanted != Move::none || bestTime < rescue)) {
             for (const Move m : {Move::none, Move::up, Move::down, Move::left, Move::right, Move::leftUp,
                                  Move::rightUp, Move::leftDown, Move::rightDown}) {
                 if (m == wanted || !Allowed(hero, m)) continue;
