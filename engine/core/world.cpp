@@ -49,13 +49,24 @@ struct World::Routine {
     bool stopped = false;
 };
 
+constexpr std::size_t kReservedDestroys = 256;
+constexpr std::size_t kReservedRenewals = 128;
+
 struct World::PendingDestroy {
     ObjectRef object;
     double due = 0.0;
     ObjectRef holder;  // parked under it instead, when set
 };
 
-World::World(std::uint64_t seed) : random_(seed), previous_(currentWorld) { currentWorld = this; }
+World::World(std::uint64_t seed) : random_(seed), previous_(currentWorld) {
+    currentWorld = this;
+    // Past what a frame of play destroys or parks, so that a busier frame
+    // than any before still allocates nothing.
+    pendingDestroys_.reserve(kReservedDestroys);
+    dueDestroys_.reserve(kReservedDestroys);
+    // Past the behaviours of a pooled model, so its first reuse allocates nothing.
+    renewing_.reserve(kReservedRenewals);
+}
 
 World::~World() {
     // Tear down while this world is still current, so refs resolve.

@@ -227,6 +227,19 @@ void DropFacesHiddenFrom(MeshData& mesh, const Vec3& eyeLow, const Vec3& eyeHigh
     mesh = TrianglesOf(mesh, kept);
 }
 
+void DropFacesInside(MeshData& mesh, const Vec3& low, const Vec3& high) {
+    const auto inside = [&](std::uint32_t i) {
+        const Vec3& p = mesh.positions[i];
+        return glm::all(glm::greaterThan(p, low)) && glm::all(glm::lessThan(p, high));
+    };
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (!inside(mesh.indices[t]) || !inside(mesh.indices[t + 1]) || !inside(mesh.indices[t + 2]))
+            kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    mesh = TrianglesOf(mesh, kept);
+}
+
 void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint) {
     AppendMesh(into, MakeBox(size), Translation(centre), tint);
 }

@@ -52,6 +52,10 @@ void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform = Ma
 // geometry whose cameras keep to a known region, where such faces would
 // only be shaded and then culled.
 void DropFacesHiddenFrom(MeshData& mesh, const Vec3& eyeLow, const Vec3& eyeHigh);
+// Drops the triangles lying wholly inside the open box from `low` to `high`,
+// and the vertices only they used: the part of a mesh sunk into a solid that
+// fills that box, which never shows.
+void DropFacesInside(MeshData& mesh, const Vec3& low, const Vec3& high);
 // Appends a box of `size` centred at `centre`, tinted by `tint`.
 void AppendBox(MeshData& into, const Vec3& size, const Vec3& centre, const Vec4& tint);
 // Appends a flat rectangle centred at `centre` facing `normal`, which is ±x,

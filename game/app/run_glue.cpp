@@ -104,6 +104,7 @@ void RunGlue::CreateCharacters() {
     // A stored choice without a template falls back to the first character.
     M::codeHeroUse = CatalogueCharacterCode(game_.content, M::codeHeroUse);
     HeroController& hero = CreateHero(world, game_.content, M::codeHeroUse, &lifecycle_);
+    MakeRoomForPowerUps(hero.Object(), hero.codeBody);
     // It lives in the main-game container, so a page that hides the menu (and
     // the track with it) hides the character too instead of letting it fall.
     hero.Object().SetParent(M::containMainGame.Get());

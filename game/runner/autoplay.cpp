@@ -1,6 +1,8 @@
 // The built-in player: two rays down each lane tell walls, low and high
 // barriers apart and rays from above find what stands beside the hero;
-// walls are dodged, low barriers jumped and high ones rolled under.
+// walls are dodged, low barriers jumped and high ones rolled under. Every
+// move it makes, and running on, is checked first against the look-ahead of
+// autoplay_path.h, which may pick another move that meets nothing or later.
 #include "game/runner/autoplay.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ constexpr float kSameFace = 1.5f;
 // Seconds before contact to act; moving trains close faster than the track.
 constexpr float kDodgeTime = 1.0f;
 constexpr float kJumpTime = 0.35f;
-constexpr float kRollTime = 0.35f;
+constexpr float kRollBarTime = 0.35f;
 // A barrier this far ahead in seconds leaves time to change lanes before meeting it.
 constexpr float kMeetBarrierTime = 1.0f;
 // A lane is better only if its nearest obstacle is this much further.
@@ -50,6 +52,17 @@ constexpr float kPickupNear = 8.0f;
 constexpr float kPickupReach = 2.5f;
 
 bool Flying() { return M::useRocket || M::useJumper || M::useCable; }
+
+// How far the look-ahead follows a path, and how near a hit must be before
+// the player acts on its own rather than waiting for its usual moment;
+// falling, the ways out narrow each frame, so it acts sooner.
+constexpr float kHorizon = 1.5f;
+constexpr float kRescueTime = 0.3f;
+constexpr float kRescueFallingTime = 0.7f;
+// A move is better only if it meets its first obstacle this much later.
+constexpr float kLaterBy = 0.05f;
+constexpr float kRollTime = 0.7f;
+constexpr std::size_t kBoxesKept = 256;
 
 }  // namespace
 
@@ -89,12 +102,14 @@ void AutoPlayer::Update() {
     HeroController* hero = Object().GetBehaviour<HeroController>();
     if (!hero) return;
     if (hero->BackRunning() || hero->MoveRunning()) return;
-    // In the air only a lane change helps: a long jump may come down before a wall.
+    // In the air a lane change or a dive helps: a long jump may come down before a wall.
     if (hero->IsFalling() || hero->RiseRunning()) {
         DodgeInAir(*hero);
+        if (!hero->MoveRunning()) Act(*hero, Move::none);
         return;
     }
     if (Decide(*hero)) return;
+    if (M::gameGuide != "YES" && Act(*hero, Move::none)) return;
     if (M::gameGuide == "YES") {
         FollowGuide(*hero);
         return;
@@ -143,8 +158,8 @@ bool AutoPlayer::GoForPickup(HeroController& hero, float speed) {
     const bool wall = view.low != kNone && view.high != kNone && std::abs(view.low - view.high) < kSameFace;
     const float nearest = std::min(view.low, view.high);
     if (nearest / speed < (wall ? 1.5f * kDodgeTime : 1.2f * kDodgeTime)) return false;
-    if (next < lane) hero.MoveLeft(false);
-    else hero.MoveRight(false);
+    if (next < lane) Act(hero, Move::left);
+    else Act(hero, Move::right);
     return true;
 }
 
@@ -213,8 +228,8 @@ void AutoPlayer::DodgeInAir(HeroController& hero) {
     const float nearest = std::min(view.low, view.high);
     if (nearest / speed > kDodgeTime) return;
     const int target = SaferLane(lane, nearest, ground);
-    if (target < lane) hero.MoveLeft(false);
-    else if (target > lane) hero.MoveRight(false);
+    if (target < lane) Act(hero, Move::left);
+    else if (target > lane) Act(hero, Move::right);
 }
 
 bool AutoPlayer::DodgeWall(HeroController& hero, float feetY) {
@@ -225,8 +240,8 @@ bool AutoPlayer::DodgeWall(HeroController& hero, float feetY) {
     const bool wall = view.low != kNone && view.high != kNone && std::abs(view.low - view.high) < kSameFace;
     if (!wall || view.low / speed > kDodgeTime) return false;
     const int target = SaferLane(lane, view.low, feetY);
-    if (target < lane) hero.MoveLeft(false);
-    else if (target > lane) hero.MoveRight(false);
+    if (target < lane) Act(hero, Move::left);
+    else if (target > lane) Act(hero, Move::right);
     return target != lane;
 }
 
@@ -241,25 +256,155 @@ bool AutoPlayer::Decide(HeroController& hero) {
     if (wall) {
         if (view.low / speed > kDodgeTime) return false;
         if (DodgeWall(hero, hero.Object().Position().y)) return true;
-        if (view.low / speed < kJumpTime) hero.MoveUp(false);  // no way round: onto the roof
+        if (view.low / speed < kJumpTime) Act(hero, Move::up);  // no way round: onto the roof
         return true;
     }
     // A sneaker jump comes down far ahead: go round a barrier where possible.
     if (M::usePower && view.low != kNone && view.low / speed < kDodgeTime) {
         const int target = SaferLane(lane, view.low, hero.Object().Position().y);
-        if (target < lane) hero.MoveLeft(false);
-        else if (target > lane) hero.MoveRight(false);
+        if (target < lane) Act(hero, Move::left);
+        else if (target > lane) Act(hero, Move::right);
         if (target != lane) return true;
     }
     if (view.low != kNone && view.low / speed < kJumpTime) {
-        hero.MoveUp(false);
+        Act(hero, Move::up);
         return true;
     }
-    if (view.high != kNone && view.high / speed < kRollTime && !hero.IsDown()) {
-        hero.MoveDown(false);
+    if (view.high != kNone && view.high / speed < kRollBarTime && !hero.IsDown()) {
+        Act(hero, Move::down);
         return true;
     }
     return false;
+}
+
+void AutoPlayer::GatherBoxes() {
+    const long frame = GetWorld().GetClock().FrameCount();
+    if (frame == boxesFrame_) return;
+    boxesFrame_ = frame;
+    boxes_.clear();
+    if (boxes_.capacity() < kBoxesKept) boxes_.reserve(kBoxesKept);
+    const GameObject* camera = GetWorld().Find("MainCamera");
+    const auto* track = camera ? camera->GetBehaviour<TerrainController>() : nullptr;
+    if (!track) return;
+    // As far as an oncoming train at twice the track's top speed comes within the horizon.
+    const float reach = lookAhead + kHorizon * 2.0f * trackSpeedFactor;
+    auto add = [&](const ObjectRef& ref) {
+        const GameObject* root = ref.Get();
+        const auto* barrier = root && root->ActiveInHierarchy() ? root->GetBehaviour<BarrierController>() : nullptr;
+        if (!barrier) return;
+        for (const ObjectRef& childRef : root->Children()) {
+            const GameObject* child = childRef.Get();
+            const auto* box = child ? child->GetBehaviour<BoxCollider>() : nullptr;
+            if (!box || box->IsTrigger() || !box->IsActiveAndEnabled()) continue;
+            // The axis-aligned bounds, so a tilted ramp slab counts by what it covers.
+            const Vec3 centre = box->WorldCentre();
+            const glm::mat3 turn = glm::mat3_cast(child->Rotation());
+            const Vec3 local = box->WorldHalfExtents();
+            Vec3 half(0.0f);
+            for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis]) * local[axis];
+            if (centre.z + half.z < -2.0f || centre.z - half.z > reach) continue;
+            const auto* info = child->GetBehaviour<BarrierInformation>();
+            const float closing = std::max(-barrier->speedMove * M::speedGame / float(Clock::kFixedStep), 0.0f);
+            const bool ramp = info && info->typeBarrier == TypeBarrier::neverFall;
+            boxes_.push_back({centre - half, centre + half, closing, ramp});
+        }
+    };
+    for (const ObjectRef& chunkRef : track->listShowTerrain) {
+        const GameObject* chunk = chunkRef.Get();
+        const auto* info = chunk ? chunk->GetBehaviour<TerrainInformation>() : nullptr;
+        if (!info) continue;
+        for (const ObjectRef& ref : info->Displays()) add(ref);
+        for (const ObjectRef& ref : info->Insteads()) add(ref);
+    }
+}
+
+bool AutoPlayer::Allowed(const HeroController& hero, Move move) const {
+    const int lane = hero.LaneOld();
+    const bool up = hero.OnGround() && !hero.IsFalling();
+    switch (move) {
+        case Move::none: return true;
+        case Move::left: return lane > -1;
+        case Move::right: return lane < 1;
+        case Move::up: return up;
+        case Move::down: return !hero.IsDown();
+        case Move::leftUp: return lane > -1 && up;
+        case Move::rightUp: return lane < 1 && up;
+        case Move::leftDown: return lane > -1;
+        case Move::rightDown: return lane < 1;
+    }
+    return false;
+}
+
+float AutoPlayer::TimeToHit(const HeroController& hero, Move move) const {
+    const HeroVertical& v = hero.Vertical();
+    const Vec3 at = hero.Object().Position();
+    const Rigidbody* body = hero.Object().GetBehaviour<Rigidbody>();
+    PathStart start;
+    start.x = at.x;
+    start.y = at.y;
+    start.vy = body ? body->Velocity().y : 0.0f;
+    const float hover = hero.timeFallNormal - v.countTimeFallNormal +
+                        (M::usePower ? std::max(hero.timeFallPower - v.countTimeFallPower, 0.0f) : 0.0f);
+    if (hero.RiseRunning()) {
+        start.air = at.y < v.maxHeightJump ? PathStart::Air::rising : PathStart::Air::hovering;
+        start.riseSpeed = v.speedJump;
+        start.riseSlow = v.timeBeginJump;
+        start.riseTop = v.maxHeightJump;
+        start.hoverLeft = std::max(hover, 0.0f);
+    } else if (hero.IsFalling() || start.vy < -0.5f) {
+        start.air = PathStart::Air::falling;
+    }
+    const float frames = float(GetWorld().GetClock().FrameCount() - rollFrame_);
+    start.rolling = hero.IsDown();
+    start.rollLeft = std::max(kRollTime - frames / 60.0f, 0.1f);
+    PathRules rules;
+    rules.trackSpeed = std::max(trackSpeedFactor * M::speedGame * M::speedAddMoreUse, 1.0f);
+    rules.laneSpeed = hero.numSpeedAct * hero.speedMoveLeftRight;
+    rules.jumpHeight = M::usePower ? hero.jumpPowerHeight : hero.jumpNormalHeight;
+    rules.jumpSpeed = hero.numSpeedAct * (M::usePower ? hero.speedJumpPower : hero.speedJumpNormal);
+    rules.hoverTime = hero.timeFallNormal + (M::usePower ? hero.timeFallPower : 0.0f);
+    rules.dropSpeed = 7.0f * M::speedGame * hero.numSpeedAct;
+    rules.rollDrop = 20.0f * M::speedGame * hero.numSpeedAct;
+    rules.rollTime = kRollTime;
+    PathChoice choice;
+    const int lane = hero.LaneOld();
+    int target = lane;
+    if (move == Move::left || move == Move::leftUp || move == Move::leftDown) target = lane - 1;
+    if (move == Move::right || move == Move::rightUp || move == Move::rightDown) target = lane + 1;
+    choice.targetX = float(target) * hero.moveLeftRight;
+    choice.jump = move == Move::up || move == Move::leftUp || move == Move::rightUp;
+    choice.roll = move == Move::down || move == Move::leftDown || move == Move::rightDown;
+    return lw::TimeToHit(boxes_, start, choice, rules, kHorizon);
+}
+
+bool AutoPlayer::Act(HeroController& hero, Move wanted) {
+    Move best = wanted;
+    if (!Flying()) {
+        GatherBoxes();
+        float bestTime = TimeToHit(hero, wanted);
+        const float rescue = hero.IsFalling() ? kRescueFallingTime : kRescueTime;
+        if (bestTime < kHorizon && (wanted != Move::none || bestTime < rescue)) {
+            for (const Move m : {Move::none, Move::up, Move::down, Move::left, Move::right, Move::leftUp,
+                                 Move::rightUp, Move::leftDown, Move::rightDown}) {
+                if (m == wanted || !Allowed(hero, m)) continue;
+                const float t = TimeToHit(hero, m);
+                if (t > bestTime + kLaterBy) {
+                    best = m;
+                    bestTime = t;
+                }
+            }
+        }
+    }
+    const bool left = best == Move::left || best == Move::leftUp || best == Move::leftDown;
+    const bool right = best == Move::right || best == Move::rightUp || best == Move::rightDown;
+    if (left) hero.MoveLeft(false);
+    if (right) hero.MoveRight(false);
+    if (best == Move::up || best == Move::leftUp || best == Move::rightUp) hero.MoveUp(false);
+    if (best == Move::down || best == Move::leftDown || best == Move::rightDown) {
+        hero.MoveDown(false);
+        rollFrame_ = GetWorld().GetClock().FrameCount();
+    }
+    return best != Move::none;
 }
 
 }  // namespace lw

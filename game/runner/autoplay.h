@@ -4,7 +4,10 @@
 // for the pickups it sees and rides its boards once the track is fast.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
+#include "game/runner/autoplay_path.h"
 
 namespace lw {
 
@@ -32,6 +35,14 @@ public:
     LaneView Look(int lane, float feetY) const;
 
 private:
+    enum class Move { none, left, right, up, down, leftUp, rightUp, leftDown, rightDown };
+    // Carries out `wanted` unless the look-ahead sees it hit something that
+    // another move would miss, or later; with `none` only when a hit is near.
+    // True when a move ran.
+    bool Act(HeroController& hero, Move wanted);
+    bool Allowed(const HeroController& hero, Move move) const;
+    float TimeToHit(const HeroController& hero, Move move) const;
+    void GatherBoxes();
     // True when an obstacle ahead called for a move.
     bool Decide(HeroController& hero);
     // A lane change away from a wall close ahead of feet at `feetY`; true when one was made.
@@ -49,6 +60,11 @@ private:
     int PickupLane(const HeroController& hero, int lane) const;
     // One step toward a pickup when the next lane is clear.
     bool GoForPickup(HeroController& hero, float speed);
+
+    // The obstacles ahead this frame, kept between frames for their memory.
+    std::vector<PathBox> boxes_;
+    long boxesFrame_ = -1;
+    long rollFrame_ = -1000;  // when the player last rolled
 };
 
 }  // namespace lw

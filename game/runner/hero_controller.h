@@ -206,6 +206,7 @@ public:
     bool MoveRunning() const { return lateral_.ChangeUnfinished(); }
     bool BackRunning() const { return lateral_.BounceBlocks(); }
     bool RiseRunning() const { return vertical_.Rising(); }
+    const HeroVertical& Vertical() const { return vertical_; }
     int WallRide() const { return posture_.WallSide(); }
     GameObject* SkisNow() const { return skisNow_.Get(); }
     TypeCollider LastContactSide() const { return typeCollider_; }

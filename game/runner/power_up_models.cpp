@@ -3,6 +3,8 @@
 #include "game/runner/power_up_models.h"
 
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "engine/core/prefab.h"
 #include "engine/graphics/scene_graphics.h"
@@ -241,6 +243,21 @@ GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, cons
     CopyLooks(*model, *copy);
     if (auto* add = copy->GetBehaviour<ItemAddHero>()) add->madeFrom = model->Ref();
     return copy;
+}
+
+void MakeRoomForPowerUps(GameObject& hero, std::string_view codeBody) {
+    std::vector<ObjectRef> models = {M::itemShoeLeft, M::itemShoeRight, M::itemMagnet, M::itemRocket, M::itemCable};
+    models.insert(models.end(), M::listSkisUse.begin(), M::listSkisUse.end());
+    std::map<GameObject*, std::size_t> carried;
+    for (const ObjectRef& ref : models) {
+        const GameObject* model = ref.Get();
+        const auto* setup = model ? model->GetBehaviour<ItemAddHero>() : nullptr;
+        if (!setup) continue;
+        for (const auto& record : setup->setupItem)
+            if (record.codeBody == codeBody)
+                if (GameObject* bone = M::GetChildObject(&hero, record.nameBoneAdd)) ++carried[bone];
+    }
+    for (const auto& [bone, count] : carried) bone->ReserveChildren(bone->ChildCount() + count);
 }
 
 void DetachPowerUpModel(GameObject* hero, std::string_view name) {

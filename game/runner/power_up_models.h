@@ -33,6 +33,10 @@ ObjectRef BoardTemplate(std::string_view code);
 // of the same model, when there is one, is placed instead of a new copy.
 GameObject* AttachPowerUpModel(GameObject* hero, std::string_view codeBody, const GameObject* model,
                                const std::string& name);
+// Gives each bone of `hero` that power-up models (boards included) attach to
+// room for them, so the first pickup of each parents its model without
+// allocating.
+void MakeRoomForPowerUps(GameObject& hero, std::string_view codeBody);
 // Takes the copy named `name` off the hero at the end of the frame, as
 // Modules.RemoveModelUseItem does, keeping it as a spare of its model.
 void DetachPowerUpModel(GameObject* hero, std::string_view name);

@@ -123,9 +123,12 @@ MeshData Ramp() {
     return m;
 }
 
+// Lamps standing out of a car's front, which lies 0.05 behind them: the
+// halves sunk into the car never show.
 MeshData Lights() {
     MeshData m;
     for (float x : {-1.2f, 1.2f}) AppendMesh(m, MakeSphere(0.3f, 8, 6), Translation({x, 1.2f, 0.0f}), Vec4(1, 0.95f, 0.6f, 1));
+    DropFacesInside(m, {-0.5f * kTrainWidth, 0.6f, 0.05f}, {0.5f * kTrainWidth, kTrainHeight, 1.0f});
     return m;
 }
 

@@ -19,7 +19,7 @@ namespace lw::score {
 // A store journal's stripes: a batch finds one free at once unless this many
 // are syncing, on a disk that runs syncs side by side. Each has a thread;
 // more of them wake and contend more than they save.
-inline constexpr std::size_t kPostJournalStripes = 16;
+inline constexpr std::size_t kPostJournalStripes = 8;
 
 struct JournalBatch {
     std::uint64_t sequence = 0;  // the order batches were appended in, over all stripes

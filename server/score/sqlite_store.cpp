@@ -265,7 +265,9 @@ public:
             Restore();
             throw;
         }
-        Commit();
+        // No post waits behind a one-off write such as a seeding: its pages
+        // are checkpointed at once rather than beside the posts that follow.
+        Commit(true);
         return outcomes;
     }
 
@@ -363,7 +365,7 @@ private:
 
     // Commits with a full sync; the journal may then forget the batches
     // applied so far, and only those: the database now holds them.
-    void Commit() {
+    void Commit(bool checkpointNow = false) {
         try {
             Run(setApplied_.get(), [&](sqlite3_stmt* stmt) {
                 BindText(stmt, 1, journalName_);
@@ -375,7 +377,11 @@ private:
             throw;
         }
         open_ = false;
-        checkpointer_.Request();
+        if (!checkpointNow) {
+            checkpointer_.Request();
+        } else if (sqlite3_wal_checkpoint_v2(db_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "laneway-score: checkpoint failed: %s\n", sqlite3_errmsg(db_.db));
+        }
         committed_ = applied_;
         std::lock_guard lock(journalMutex_);
         journal_->Forget(committed_);

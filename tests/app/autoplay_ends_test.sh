@@ -9,6 +9,12 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   "496 40 a lane change out of a roll under the high bar of A02 (sneakers on, a ramp ahead)"
   "281 245 the high bar of C12 too soon after the low barrier that ends C15 to roll at speed"
+  "407 240 a jump at the ramp of B16 turned in the air into the train beside it"
+  "107 155 a lane change in the air from the ramp of B05 into the train beside it"
+  "294 140 a sneaker jump coming down on the low barrier of A16"
+  "175 138 a fall onto the low barrier of A16 seen too late to turn before its trains"
+  "621 102 the high bar of C12 met by a back crash"
+  "125 222 the train of A17 met sideways"
 )
 failed=0
 for c in "${cases[@]}"; do

@@ -14,6 +14,8 @@
 #include "game/core/modules.h"
 #include "game/core/save_load_data.h"
 #include "game/online/score_client.h"
+#include "game/runner/hero_controller.h"
+#include "game/runner/power_up_models.h"
 #include "tests/support/counting_new.h"
 
 namespace lw {
@@ -75,6 +77,33 @@ TEST_P(SteadyFrameAllocation, AMinuteOfAutoplayAllocatesNothing) {
     std::filesystem::remove_all(store);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, SteadyFrameAllocation, testing::Values(3, 7, 11));
+
+// Each power-up model has a spare from the start and the hero's bones have
+// room for it, so the first pickup of each places its model without
+// allocating, whichever route the run took before.
+TEST(SteadyFrameAllocationTest, TheFirstPickupOfEachPowerUpPlacesItsModelWithoutAllocating) {
+    const auto store = std::filesystem::temp_directory_path() / ("laneway-alloc-first-" + std::to_string(::getpid()));
+    {
+        GameSession session(AutoplayRunOptions(7, store.string(), "ALLOCDEVICE03"));
+        ASSERT_TRUE(FrameIntoPlay(session));
+        GameObject* character = Modules::mainCharacter.Get();
+        HeroController* hero = character ? character->GetBehaviour<HeroController>() : nullptr;
+        ASSERT_NE(hero, nullptr);
+        const struct {
+            const char* name;
+            ObjectRef model;
+        } models[] = {{"ShoeLeft", Modules::itemShoeLeft}, {"ShoeRight", Modules::itemShoeRight},
+                      {"Magnet", Modules::itemMagnet},     {"Rocket", Modules::itemRocket},
+                      {"Cable", Modules::itemCable}};
+        for (const auto& m : models) {
+            const long before = test::HeapAllocations();
+            const GameObject* placed = AttachPowerUpModel(character, hero->codeBody, m.model.Get(), m.name);
+            EXPECT_EQ(test::HeapAllocations() - before, 0) << m.name;
+            EXPECT_NE(placed, nullptr) << m.name << " has no place on the hero";
+        }
+    }
+    std::filesystem::remove_all(store);
+}
 
 // A key taken in a run is saved at once, store and file; once the store has
 // its keys, that save allocates nothing on the game thread or the writer's.

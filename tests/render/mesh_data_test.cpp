@@ -189,6 +189,41 @@ TEST(DropFacesHiddenFromTest, KeepsEveryFaceSomeEyeCanSee) {
     }
 }
 
+TEST(DropFacesInsideTest, DropsOnlyWhatIsSunkWhollyIntoTheSolid) {
+    struct Case {
+        const char* what;
+        Vec3 low, high;
+        std::size_t triangles;
+    };
+    const Case cases[] = {
+        {"a solid round the whole box", {-1, -1, -1}, {1, 1, 1}, 0},
+        {"a solid the box's own size: its faces lie on the surface", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 12},
+        {"a solid the back half sinks into: only the back face goes", {-1, -1, 0}, {1, 1, 1}, 10},
+        {"a solid the box stands clear of", {2, 2, 2}, {3, 3, 3}, 12},
+    };
+    for (const Case& c : cases) {
+        MeshData box = MakeBox({1, 1, 1});
+        DropFacesInside(box, c.low, c.high);
+        ASSERT_TRUE(IsValidMesh(box)) << c.what;
+        EXPECT_EQ(box.TriangleCount(), c.triangles) << c.what;
+        EXPECT_EQ(box.VertexCount(), 2 * c.triangles) << c.what << ": unused vertices go";
+    }
+    // A lamp half sunk into a wall behind it keeps every triangle in front.
+    const MeshData whole = MakeSphere(1.0f, 8, 6);
+    MeshData lamp = whole;
+    DropFacesInside(lamp, {-2, -2, 0.05f}, {2, 2, 2});
+    const auto inFront = [](const MeshData& m) {
+        std::size_t n = 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+            n += m.positions[m.indices[t]].z < 0.0f || m.positions[m.indices[t + 1]].z < 0.0f ||
+                 m.positions[m.indices[t + 2]].z < 0.0f;
+        return n;
+    };
+    EXPECT_LT(lamp.TriangleCount(), whole.TriangleCount());
+    EXPECT_EQ(inFront(lamp), inFront(whole));
+    ExpectWindingMatchesNormals(lamp, "lamp");
+}
+
 TEST(IsValidMeshTest, RejectsBrokenArrays) {
     struct Case {
         const char* what;

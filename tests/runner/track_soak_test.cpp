@@ -19,7 +19,13 @@ TEST(TrackSoak, AutoplaySurvivesAtTheStartSpeed) {
     if (!SharedAnimations().Clip("hero_run")) {
         ASSERT_EQ(SharedAnimations().LoadFolder(ContentDir() / "anim"), std::vector<std::string>{});
     }
-    const TrackContent content = LoadTrackContent(ContentDir() / "track");
+    TrackContent content = LoadTrackContent(ContentDir() / "track");
+    // The balloon and the bonus road change scenes, which needs the game's
+    // scene loading, absent here: this run keeps to the normal scenes.
+    for (ChunkTemplate& chunk : content.chunks)
+        std::erase_if(chunk.pieces, [](const ChunkPiece& p) {
+            return p.kind == PieceKind::item && (p.item == TypeItems::balloon || p.item == TypeItems::roadBonus);
+        });
     GameObject& camera = world.Create("MainCamera");
     const TrackParts track = BuildTrack(world, content, camera);
     for (int i = 0; i < 5000 && !track.pool->Done(); ++i) world.Step(1.0 / 60.0);

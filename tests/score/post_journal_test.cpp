@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,55 @@ TEST(SqliteJournalTest, BatchesJournaledButNotAppliedCountOnceAndCommittedOnesAr
     }
     auto store = OpenSqliteStore(db);
     EXPECT_EQ(Wins(*store), "name-d=4 name-c1=3 name-b=2 name-a1=1 name-a2=1 ");
+}
+
+// Runs `sql` on the database from a connection of its own.
+void ExecSql(const std::filesystem::path& db, const char* sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &connection), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(connection);
+}
+
+// A journaled batch that cannot apply (here a trigger refuses it, as a full
+// disk or a damaged page would) is still in the journal: the next open
+// applies it. A later batch whose outcome depends on it must not apply
+// without it meanwhile, or a post answered as stored would be refused after
+// the restart.
+TEST(SqliteJournalTest, ABatchThatCannotApplyStopsTheWritesAndAppliesInItsPlaceOnTheNextOpen) {
+    TempFolder folder;
+    const std::filesystem::path db = folder.Path() / "score.db";
+    OpenSqliteStore(db);  // makes the schema
+    ExecSql(db, "CREATE TRIGGER refuse BEFORE INSERT ON players WHEN NEW.name = 'first' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ScorePost first = Post("x", 10, 2);
+    first.name = "first";
+    first.secretHash = std::string(64, '1');
+    ScorePost second = Post("x", 20, 5);
+    second.name = "second";
+    second.secretHash = std::string(64, '2');
+    DieAfter([&] {
+        auto store = OpenSqliteStore(db);
+        JournalAndApply(*store, {Post("a", 1, 1)}, 0);
+        const auto refused = [&](const ScorePost& post, std::size_t stripe) {
+            const JournalMark mark = store->JournalPosts({post}, stripe);
+            try {
+                store->ApplyJournaled({post}, mark);
+            } catch (const std::runtime_error&) {
+                return true;
+            }
+            return false;
+        };
+        if (!refused(first, 1)) _exit(1);
+        if (!refused(second, 2)) _exit(2);  // would bind the id to the second secret
+        SyncAll(*store);
+        (void)store.release();
+    });
+    ExecSql(db, "DROP TRIGGER refuse");
+    auto store = OpenSqliteStore(db);
+    EXPECT_EQ(Wins(*store), "first=2 name-a=1 ") << "the first post binds the id, the second is refused";
 }
 
 TEST(SqliteJournalTest, AJournalWhoseBatchesWereCommittedIsNotReplayed) {
