@@ -31,6 +31,7 @@
 #include "server/score/http_server.h"
 #include "server/score/post_journal.h"
 #include "server/score/score_service.h"
+#include "tests/score/loopback_http.h"
 #include "tests/score/pg_cluster.h"
 
 extern char** environ;
@@ -208,13 +209,9 @@ public:
 
 private:
     static HttpSettings Settings() {
-        HttpSettings http;
-        http.port = 0;
-        http.threads = 4;
-        http.ratePerSecond = 0;
+        HttpSettings http = LoopbackHttp(4);
         http.maxConnections = 8192;
         http.perAddressConnections = 2048;
-        http.log = false;
         return http;
     }
 

@@ -17,6 +17,7 @@
 
 #include "server/score/http_server.h"
 #include "server/score/score_service.h"
+#include "tests/score/loopback_http.h"
 
 namespace lw::score {
 namespace {
@@ -59,12 +60,7 @@ void RequestsBesideTricklers(benchmark::State& state) {
     {
         auto store = OpenSqliteStore(folder / "score.db");
         ScoreService service(*store, Offers::Parse(R"({"missionKinds": 0})"), {}, [] { return std::int64_t{1}; });
-        HttpSettings http;
-        http.port = 0;
-        http.threads = 4;
-        http.ratePerSecond = 0;
-        http.log = false;
-        HttpServer server(service, http);
+        HttpServer server(service, LoopbackHttp(4));
 
         std::vector<int> tricklers;
         for (int i = 0; i < state.range(0); ++i) {

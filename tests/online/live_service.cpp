@@ -8,6 +8,7 @@
 #include "game/core/modules.h"
 #include "game/core/deployment_settings.h"
 #include "game/core/save_load_data.h"
+#include "tests/score/loopback_http.h"
 
 namespace lw::testing {
 namespace {
@@ -24,12 +25,7 @@ LiveService::LiveService() : folder_(TempFolder()) {
     score::ServiceSettings settings;
     service_ = std::make_unique<score::ScoreService>(*store_, score::Offers::Parse(R"({"missionKinds": 1,
         "challengeLetters": "A", "missions": [], "challenges": []})"), settings, [] { return std::int64_t{20000}; });
-    score::HttpSettings http;
-    http.port = 0;
-    http.threads = 2;
-    http.ratePerSecond = 0;
-    http.log = false;
-    server_ = std::make_unique<score::HttpServer>(*service_, http);
+    server_ = std::make_unique<score::HttpServer>(*service_, score::LoopbackHttp(2));
 }
 
 LiveService::~LiveService() {

@@ -14,6 +14,7 @@
 #include "server/score/score_service.h"
 #include "tests/score/backends.h"
 #include "tests/score/http_client.h"
+#include "tests/score/loopback_http.h"
 
 namespace lw::score::testing {
 namespace {
@@ -92,12 +93,7 @@ protected:
         ServiceSettings settings;
         settings.base = "/score/";
         service = std::make_unique<ScoreService>(*store, Offers::Parse(kOffers), settings, [] { return 1; });
-        HttpSettings http;
-        http.port = 0;
-        http.threads = 2;
-        http.ratePerSecond = 0;
-        http.log = false;
-        server = std::make_unique<HttpServer>(*service, http);
+        server = std::make_unique<HttpServer>(*service, LoopbackHttp(2));
     }
 
     std::string Url(const std::string& path) const {

@@ -22,6 +22,7 @@
 #include "server/score/score_store.h"
 #include "tests/score/http_client.h"
 #include "tests/score/backends.h"
+#include "tests/score/loopback_http.h"
 
 namespace lw::score::testing {
 namespace {
@@ -369,12 +370,7 @@ TEST(SqliteJournalTest, EveryAnsweredPostOfAKilledServerCountsOnceAndSendingThem
     if (child == 0) {
         auto store = OpenSqliteStore(db);
         ScoreService service(*store, Offers::Parse(R"({"missionKinds": 0})"), {}, [] { return std::int64_t{1}; });
-        HttpSettings http;
-        http.port = 0;
-        http.threads = 4;
-        http.ratePerSecond = 0;
-        http.log = false;
-        HttpServer server(service, http);
+        HttpServer server(service, LoopbackHttp(4));
         const std::uint16_t port = server.Port();
         if (write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
         for (;;) pause();

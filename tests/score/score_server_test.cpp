@@ -10,6 +10,7 @@
 #include "server/score/score_service.h"
 #include "tests/score/backends.h"
 #include "tests/score/http_client.h"
+#include "tests/score/loopback_http.h"
 #include "tests/score/raw_client.h"
 
 namespace lw::score::testing {
@@ -56,12 +57,8 @@ protected:
     }
 
     static HttpSettings Settings() {
-        HttpSettings http;
-        http.port = 0;
-        http.threads = 4;
+        HttpSettings http = LoopbackHttp(4);
         http.timeoutSeconds = 1;
-        http.ratePerSecond = 0;
-        http.log = false;
         return http;
     }
 
