@@ -335,7 +335,7 @@ bool AutoPlayer::Allowed(const HeroController& hero, Move move) const {
     return false;
 }
 
-float AutoPlayer::TimeToHit(const HeroController& hero, Move move) const {
+PathStart AutoPlayer::StartOf(const HeroController& hero) const {
     const HeroVertical& v = hero.Vertical();
     const Vec3 at = hero.Object().Position();
     const Rigidbody* body = hero.Object().GetBehaviour<Rigidbody>();
@@ -357,6 +357,10 @@ float AutoPlayer::TimeToHit(const HeroController& hero, Move move) const {
     const float frames = float(GetWorld().GetClock().FrameCount() - rollFrame_);
     start.rolling = hero.IsDown();
     start.rollLeft = std::max(kRollTime - frames / 60.0f, 0.1f);
+    return start;
+}
+
+PathRules AutoPlayer::RulesOf(const HeroController& hero) const {
     PathRules rules;
     rules.trackSpeed = std::max(trackSpeedFactor * M::speedGame * M::speedAddMoreUse, 1.0f);
     rules.laneSpeed = hero.numSpeedAct * hero.speedMoveLeftRight;
@@ -366,6 +370,10 @@ float AutoPlayer::TimeToHit(const HeroController& hero, Move move) const {
     rules.dropSpeed = 7.0f * M::speedGame * hero.numSpeedAct;
     rules.rollDrop = 20.0f * M::speedGame * hero.numSpeedAct;
     rules.rollTime = kRollTime;
+    return rules;
+}
+
+PathChoice AutoPlayer::ChoiceOf(const HeroController& hero, Move move) {
     PathChoice choice;
     const int lane = hero.LaneOld();
     int target = lane;
@@ -374,20 +382,23 @@ float AutoPlayer::TimeToHit(const HeroController& hero, Move move) const {
     choice.targetX = float(target) * hero.moveLeftRight;
     choice.jump = move == Move::up || move == Move::leftUp || move == Move::rightUp;
     choice.roll = move == Move::down || move == Move::leftDown || move == Move::rightDown;
-    return lw::TimeToHit(boxes_, start, choice, rules, kHorizon);
+    return choice;
 }
 
 bool AutoPlayer::Act(HeroController& hero, Move wanted) {
     Move best = wanted;
     if (!Flying()) {
         GatherBoxes();
-        float bestTime = TimeToHit(hero, wanted);
+        const PathStart start = StartOf(hero);
+        const PathRules rules = RulesOf(hero);
+        const auto timeToHit = [&](Move m) { return TimeToHit(boxes_, start, ChoiceOf(hero, m), rules, kHorizon); };
+        float bestTime = timeToHit(wanted);
         const float rescue = hero.IsFalling() ? kRescueFallingTime : kRescueTime;
         if (bestTime < kHorizon && (wanted != Move::none || bestTime < rescue)) {
             for (const Move m : {Move::none, Move::up, Move::down, Move::left, Move::right, Move::leftUp,
                                  Move::rightUp, Move::leftDown, Move::rightDown}) {
                 if (m == wanted || !Allowed(hero, m)) continue;
-                const float t = TimeToHit(hero, m);
+                const float t = timeToHit(m);
                 if (t > bestTime + kLaterBy) {
                     best = m;
                     bestTime = t;

@@ -41,7 +41,10 @@ private:
     // True when a move ran.
     bool Act(HeroController& hero, Move wanted);
     bool Allowed(const HeroController& hero, Move move) const;
-    float TimeToHit(const HeroController& hero, Move move) const;
+    // The hero's state and rules as the look-ahead sees them, the same for every move tried.
+    PathStart StartOf(const HeroController& hero) const;
+    PathRules RulesOf(const HeroController& hero) const;
+    static PathChoice ChoiceOf(const HeroController& hero, Move move);
     void GatherBoxes();
     // True when an obstacle ahead called for a move.
     bool Decide(HeroController& hero);
