@@ -54,6 +54,9 @@ FrameStats Renderer::Render(const Frame& frame, PixelSize drawable) {
 
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The screen's frame goes to the driver now, not at the swap, so it is
+    // drawn while the caller works on the next.
+    if (!frame.target) glFlush();
     return stats;
 }
 

@@ -1,6 +1,7 @@
 // Frame order: platform events into input; the interface takes its touches;
 // HTTP transfers advance; the world steps (behaviours, physics, timers,
-// animation); then the scene and the interface are drawn.
+// animation); the previous frame is presented; then the scene and the
+// interface are drawn.
 #include "engine/runtime/runtime.h"
 
 #include <nlohmann/json.hpp>
@@ -171,21 +172,33 @@ void Runtime::Frame(double dt) {
     input_.SetTextFocus(ui_.FocusedInput() != nullptr);
     http_->Poll();
     world_->Step(dt);
-    if (renderer_) Draw(true, {});
+    if (renderer_) Draw({});
 }
 
-void Runtime::Draw(bool present, const std::filesystem::path& screenshot) {
+// The previous frame is presented only once this one's work on the CPU is
+// done: the driver rasterised it meanwhile, so frames run back to back
+// overlap. The screen's draws go to the driver at once for the same reason.
+void Runtime::Draw(const std::filesystem::path& screenshot) {
     graphics_->BuildFrame(*world_, frame_);
     frame_.overlay.Clear();
     uiRenderer_->Build(ui_.BuildDrawList(), frame_.overlay);
+    PresentPending();
     stats_ = graphics_->Draw(frame_, platform_->DrawableSize());
-    if (!screenshot.empty()) renderer_->SaveScreenshot(screenshot);
-    if (present) platform_->SwapBuffers();
+    presentPending_ = true;
+    if (screenshot.empty()) return;
+    renderer_->SaveScreenshot(screenshot);
+    PresentPending();
+}
+
+void Runtime::PresentPending() {
+    if (!presentPending_) return;
+    presentPending_ = false;
+    platform_->SwapBuffers();
 }
 
 std::string Runtime::Screenshot(const std::filesystem::path& file) {
     if (!renderer_) return "screenshots need a window (leave out --headless)";
-    Draw(true, file);
+    Draw(file);
     if (!std::filesystem::exists(file)) return "could not write " + file.string();
     return "";
 }
@@ -210,6 +223,8 @@ void Runtime::RunInteractive() {
     while (!quit_) {
         const double dt = limiter.Wait(clock.targetFrameRate);
         Frame(dt);
+        // Held over the wait of a paced loop, the frame would show a frame late.
+        if (clock.targetFrameRate > 0) PresentPending();
     }
 }
 

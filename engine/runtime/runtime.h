@@ -88,7 +88,8 @@ public:
 private:
     void PumpEvents();
     void Record(double dt);
-    void Draw(bool present, const std::filesystem::path& screenshot);
+    void Draw(const std::filesystem::path& screenshot);
+    void PresentPending();
 
     RuntimeOptions options_;
     std::filesystem::path dataFolder_;
@@ -115,6 +116,7 @@ private:
     PixelSize captureSize_{0, 0};
     FrameStats stats_;
     bool quit_ = false;
+    bool presentPending_ = false;  // drawn into the back buffer, not yet swapped
     bool focusLostQueued_ = false;
     bool focusLostThisFrame_ = false;
     std::unique_ptr<RunRecorder> recorder_;
