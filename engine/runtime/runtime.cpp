@@ -223,7 +223,6 @@ void Runtime::RunInteractive() {
     while (!quit_) {
         const double dt = limiter.Wait(clock.targetFrameRate);
         Frame(dt);
-        // Held over the wait of a paced loop, the frame would show a frame late.
         if (clock.targetFrameRate > 0) PresentPending();
     }
 }

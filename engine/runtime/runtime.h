@@ -74,7 +74,13 @@ public:
     void StartRecording(std::unique_ptr<RunRecorder> recorder) { recorder_ = std::move(recorder); }
 
     // One frame of `dt` seconds: events, input, interface, world, drawing.
+    // The picture drawn is shown when the next frame draws, so frames run
+    // back to back overlap the driver's work.
     void Frame(double dt);
+    // Shows the last picture drawn now. A loop that waits between frames
+    // calls it before waiting; held over the wait, the picture would show a
+    // frame late.
+    void PresentPending();
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
     // Real-time play at the clock's frame-rate cap until the window closes.
@@ -89,7 +95,6 @@ private:
     void PumpEvents();
     void Record(double dt);
     void Draw(const std::filesystem::path& screenshot);
-    void PresentPending();
 
     RuntimeOptions options_;
     std::filesystem::path dataFolder_;

@@ -9,6 +9,7 @@ namespace lw {
 void RuntimeScriptHost::AdvanceFrame() {
     if (paced_) pacer_.Wait(runtime_.GetWorld().GetClock().targetFrameRate);
     runtime_.Frame(step_);
+    if (paced_) runtime_.PresentPending();
 }
 
 void RuntimeScriptHost::Queue(PlatformEvent::Type type, Vec2 reference, int id) {
