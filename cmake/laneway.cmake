@@ -52,12 +52,14 @@ endfunction()
 # what the threaded_tests target builds (the ThreadSanitizer run). WINDOWED
 # marks tests that open GL windows: they run without the leak check, whose exit
 # scan can crash on the GL driver's threads winding down under load, and whose
-# findings there would be the X and GL drivers' own kept memory.
+# findings there would be the X and GL drivers' own kept memory. ALONE marks
+# windowed tests that read their window back from the X server: they run by
+# themselves, since another test's window on top would hide theirs.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_custom_target(threaded_tests)
 function(laneway_test name)
-  cmake_parse_arguments(T "THREADED;WINDOWED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADED;WINDOWED;ALONE" "" "SOURCES;LIBS" ${ARGN})
   # While several modules are being written side by side, a half-made test
   # folder only warns; the test command builds strictly.
   foreach(src ${T_SOURCES})
@@ -77,6 +79,9 @@ function(laneway_test name)
   endif()
   if(T_WINDOWED)
     list(APPEND extra ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+  if(T_ALONE)
+    list(APPEND extra RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LANEWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${extra})

@@ -1,0 +1,68 @@
+// When a drawn frame reaches the screen: frames run back to back show each
+// picture as the next one draws; a paced run shows it before it waits.
+// Reads the window back from the X server, so it needs a display (the CI
+// runs it under Xvfb); skipped without one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/graphics/scene_graphics.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/script_host.h"
+#include "tests/runtime/shown_colour.h"
+
+namespace lw {
+namespace {
+
+const Vec4 kRed{1, 0, 0, 1};
+const Vec4 kBlue{0, 0, 1, 1};
+
+class PresentOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+        store_ = std::filesystem::temp_directory_path() / ("lw_present_" + std::to_string(::getpid()));
+        RuntimeOptions options;
+        options.headless = false;
+        options.audio = false;
+        options.network = false;
+        options.storeFolder = store_;
+        runtime_ = std::make_unique<Runtime>(options);
+        camera_ = &runtime_->GetWorld().Create("Camera").AddBehaviour<CameraView>();
+    }
+    void TearDown() override {
+        runtime_.reset();
+        std::filesystem::remove_all(store_);
+    }
+
+    std::filesystem::path store_;
+    std::unique_ptr<Runtime> runtime_;
+    CameraView* camera_ = nullptr;
+};
+
+TEST_F(PresentOrderTest, BackToBackFramesShowEachPictureAsTheNextDraws) {
+    camera_->clearColour = kRed;
+    runtime_->Frame(1.0 / 60.0);
+    camera_->clearColour = kBlue;
+    runtime_->Frame(1.0 / 60.0);
+    EXPECT_EQ(ShownAtWindowCentre(), kRed) << "the second frame shows the first picture";
+    runtime_->PresentPending();
+    EXPECT_EQ(ShownAtWindowCentre(), kBlue);
+    runtime_->PresentPending();
+    EXPECT_EQ(ShownAtWindowCentre(), kBlue) << "nothing new to show";
+}
+
+TEST_F(PresentOrderTest, APacedRunShowsEachFrameBeforeItWaits) {
+    RuntimeScriptHost paced(*runtime_, true);
+    camera_->clearColour = kRed;
+    paced.AdvanceFrame();
+    EXPECT_EQ(ShownAtWindowCentre(), kRed);
+    camera_->clearColour = kBlue;
+    paced.AdvanceFrame();
+    EXPECT_EQ(ShownAtWindowCentre(), kBlue);
+}
+
+}  // namespace
+}  // namespace lw
