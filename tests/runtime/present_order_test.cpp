@@ -3,14 +3,13 @@
 // Reads the window back from the X server, so it needs a display (the CI
 // runs it under Xvfb); skipped without one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/graphics/scene_graphics.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script_host.h"
+#include "tests/prefs/temp_folder.h"
 #include "tests/runtime/shown_colour.h"
 
 namespace lw {
@@ -23,21 +22,16 @@ class PresentOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
-        store_ = std::filesystem::temp_directory_path() / ("lw_present_" + std::to_string(::getpid()));
         RuntimeOptions options;
         options.headless = false;
         options.audio = false;
         options.network = false;
-        options.storeFolder = store_;
+        options.storeFolder = folder_.Path();
         runtime_ = std::make_unique<Runtime>(options);
         camera_ = &runtime_->GetWorld().Create("Camera").AddBehaviour<CameraView>();
     }
-    void TearDown() override {
-        runtime_.reset();
-        std::filesystem::remove_all(store_);
-    }
 
-    std::filesystem::path store_;
+    test::TempFolder folder_;
     std::unique_ptr<Runtime> runtime_;
     CameraView* camera_ = nullptr;
 };
